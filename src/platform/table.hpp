@@ -1,0 +1,137 @@
+#pragma once
+// A table file: one SQLite database holding exactly one table, used through a
+// cursor as the programs of the suite use their tables (open, walk, append,
+// edit, post, delete, locate, filter). Several processes may read and write the
+// same file at once: WAL journal and a busy timeout serialise the writers.
+//
+// Record order is the primary key's order when the table has one, otherwise
+// insertion order. Record numbers are 1-based positions in that order, counted
+// among the records that pass the filter.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace corvel::platform {
+
+// Raised for every table failure: missing or foreign file, unknown field,
+// locked table past the busy timeout, key violation, wrong cursor state.
+class TableError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class FieldType {
+  Text,      // string of at most `size` characters (0: unbounded)
+  Memo,      // long text
+  Integer,   // 64-bit integer
+  Float,     // 64-bit float
+  Boolean,   // stored 0/1
+  DateTime,  // text "YYYY-MM-DD HH:MM:SS.zzz", local time
+};
+
+struct FieldDef {
+  std::string name;
+  FieldType type = FieldType::Text;
+  int size = 0;
+};
+
+// Declaration of a table: its fields in order, and the fields of its primary
+// key (empty: no key, records in insertion order).
+struct TableSchema {
+  std::vector<FieldDef> fields;
+  std::vector<std::string> key;
+};
+
+// A field value as stored: null, integer (also booleans), float or text
+// (also date-times and memos).
+using Value = std::variant<std::monostate, std::int64_t, double, std::string>;
+
+class Table {
+ public:
+  enum class State { Browse, Insert, Edit };
+
+  // Opens an existing table file. Throws TableError when the file is missing,
+  // is not a database, or does not hold exactly one table.
+  static Table open(const std::filesystem::path& file);
+  // Creates the file with the schema when it does not exist, then opens it.
+  static Table open_or_create(const std::filesystem::path& file, const TableSchema& schema);
+  // Creates a new table file (folders included); throws if it already exists.
+  static void create(const std::filesystem::path& file, const TableSchema& schema);
+
+  Table(Table&&) noexcept;
+  Table& operator=(Table&&) noexcept;
+  ~Table();  // pending changes are cancelled
+
+  const std::filesystem::path& path() const;
+  const std::vector<FieldDef>& fields() const;
+  int field_count() const;
+  // Index of a field, found without case; throws TableError if unknown.
+  int field_index(std::string_view name) const;
+  bool has_field(std::string_view name) const;
+
+  // ---- navigation (a pending append or edit is posted first) ----
+  void first();
+  void last();
+  void next();   // past the last record: eof() becomes true
+  void prior();  // before the first record: bof() becomes true
+  bool eof() const;
+  bool bof() const;
+  bool is_empty() const;
+  int record_count() const;
+  int record_number() const;  // 1-based; 0 when there is no current record
+  void move_to(int record_number);
+  // Re-reads the records from the file (rows written by other processes),
+  // staying on the current record when it still exists.
+  void refresh();
+
+  // ---- filter: only records whose fields equal the values are visible ----
+  void set_filter(std::vector<std::pair<std::string, Value>> conditions);
+  void clear_filter();
+
+  // Moves to the first record (in order) whose field equals the value. Returns
+  // false and stays put when none does. Texts compare exactly.
+  bool locate(std::string_view field, const Value& value);
+
+  // ---- reading the current record (or the pending one while editing) ----
+  Value value(int index) const;
+  Value value(std::string_view field) const;
+  bool is_null(std::string_view field) const;
+  // Conversions follow the field's contents: a text "12,5" read as a float is
+  // an error, a null reads as 0, false or "".
+  std::string as_string(std::string_view field) const;
+  double as_float(std::string_view field) const;
+  std::int64_t as_integer(std::string_view field) const;
+  bool as_boolean(std::string_view field) const;
+
+  // ---- changing ----
+  State state() const;
+  void append();  // new empty record, state Insert
+  void edit();    // current record, state Edit
+  void post();    // writes the pending record; it becomes current
+  void cancel();
+  void remove();  // deletes the current record; the next one becomes current
+  void empty();   // deletes every record (all of them, filter or not)
+
+  // Setters need state Insert or Edit; values are converted to the field type
+  // (a text that is not a number raises TableError for a numeric field).
+  void set_value(int index, const Value& value);
+  void set_value(std::string_view field, const Value& value);
+  void set_string(std::string_view field, std::string_view text);
+  void set_float(std::string_view field, double number);
+  void set_integer(std::string_view field, std::int64_t number);
+  void set_boolean(std::string_view field, bool flag);
+  void set_null(std::string_view field);
+
+ private:
+  struct Impl;
+  explicit Table(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace corvel::platform

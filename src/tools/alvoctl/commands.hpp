@@ -1,0 +1,18 @@
+#pragma once
+// Subcommands of alvoctl. Each takes the arguments after its own name and
+// returns the exit status; errors go to standard error.
+#include <string>
+#include <vector>
+
+namespace corvel::alvoctl {
+
+using Args = std::vector<std::string>;
+
+int cmd_titres(const Args& args);
+int cmd_post(const Args& args);
+int cmd_send(const Args& args);
+int cmd_ecoute(const Args& args);
+int cmd_registre(const Args& args);
+int cmd_table(const Args& args);
+
+}  // namespace corvel::alvoctl

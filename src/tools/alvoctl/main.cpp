@@ -1,0 +1,49 @@
+// alvoctl: the suite's engines for scripts, support and tests.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "commands.hpp"
+
+namespace {
+
+struct Command {
+  std::string_view name;
+  int (*run)(const corvel::alvoctl::Args&);
+  std::string_view usage;
+};
+
+constexpr Command kCommands[] = {
+    {"titres", corvel::alvoctl::cmd_titres, "titres"},
+    {"post", corvel::alvoctl::cmd_post, "post TITLE MSG [WPARAM [LPARAM]]"},
+    {"send", corvel::alvoctl::cmd_send, "send TITLE MSG [WPARAM [LPARAM]]"},
+    {"ecoute", corvel::alvoctl::cmd_ecoute, "ecoute TITLE"},
+    {"registre", corvel::alvoctl::cmd_registre, "registre [--entier] KEY SECTION NAME [VALUE]"},
+    {"table", corvel::alvoctl::cmd_table, "table FILE"},
+};
+
+int usage() {
+  std::fputs("usage: alvoctl COMMAND [ARGS]\n", stderr);
+  for (const auto& c : kCommands) std::fprintf(stderr, "  alvoctl %.*s\n", int(c.usage.size()), c.usage.data());
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return usage();
+  const std::string_view name = argv[1];
+  for (const auto& c : kCommands) {
+    if (c.name != name) continue;
+    corvel::alvoctl::Args args(argv + 2, argv + argc);
+    try {
+      return c.run(args);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "alvoctl %s: %s\n", argv[1], e.what());
+      return 1;
+    }
+  }
+  std::fprintf(stderr, "alvoctl: unknown command '%s'\n", argv[1]);
+  return usage();
+}

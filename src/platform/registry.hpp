@@ -8,6 +8,7 @@
 // in $XDG_CONFIG_HOME/corvel (default ~/.config/corvel).
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,7 +55,7 @@ class Registry {
  private:
   std::filesystem::path path_;
   struct Connection;
-  Connection* db_;
+  std::unique_ptr<Connection> db_;
 };
 
 // Well-known keys and sections.

@@ -1,0 +1,539 @@
+#include "platform/table.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <system_error>
+
+#include "platform/sqlite_handle.hpp"
+#include "platform/table_values.hpp"
+#include "platform/text.hpp"
+
+namespace corvel::platform {
+
+namespace {
+
+// Writers wait this long for another program's write to end.
+constexpr int kBusyTimeoutMs = 5000;
+
+std::string describe(const std::filesystem::path& file) { return "« " + file.string() + " »"; }
+
+[[noreturn]] void fail(const std::filesystem::path& file, const std::string& what) {
+  throw TableError("Table " + describe(file) + " : " + what);
+}
+
+std::string sqlite_failure(int rc, const sqlite::Connection& db) {
+  if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) return "table verrouillée par un autre programme";
+  if (rc == SQLITE_NOTADB) return "ce fichier n'est pas une table";
+  if (rc == SQLITE_CORRUPT) return "fichier endommagé";
+  if (rc == SQLITE_CONSTRAINT) return "violation de clé : " + db.error_message();
+  if (rc == SQLITE_READONLY) return "table en lecture seule";
+  if (rc == SQLITE_FULL) return "disque plein";
+  return db.error_message();
+}
+
+std::string declared_type(const FieldDef& f) {
+  switch (f.type) {
+    case FieldType::Text:
+      return f.size > 0 ? "VARCHAR(" + std::to_string(f.size) + ")" : "VARCHAR";
+    case FieldType::Memo: return "TEXT";
+    case FieldType::Integer: return "INTEGER";
+    case FieldType::Float: return "REAL";
+    case FieldType::Boolean: return "BOOLEAN";
+    case FieldType::DateTime: return "DATETIME";
+  }
+  return "TEXT";
+}
+
+FieldDef field_from_declared(std::string name, std::string type) {
+  FieldDef f;
+  f.name = std::move(name);
+  std::string t = fold_case(type);
+  auto starts = [&](std::string_view p) { return t.rfind(p, 0) == 0; };
+  if (starts("varchar")) {
+    f.type = FieldType::Text;
+    if (auto open = t.find('('); open != std::string::npos) f.size = std::atoi(t.c_str() + open + 1);
+  } else if (starts("boolean")) {
+    f.type = FieldType::Boolean;
+  } else if (starts("datetime")) {
+    f.type = FieldType::DateTime;
+  } else if (t.find("int") != std::string::npos) {
+    f.type = FieldType::Integer;
+  } else if (t.find("real") != std::string::npos || t.find("floa") != std::string::npos ||
+             t.find("doub") != std::string::npos || t.find("num") != std::string::npos) {
+    f.type = FieldType::Float;
+  } else if (t.find("char") != std::string::npos) {
+    f.type = FieldType::Text;
+  } else {
+    f.type = FieldType::Memo;
+  }
+  return f;
+}
+
+void bind_value(sqlite::Statement& st, int i, const Value& v) {
+  if (std::holds_alternative<std::int64_t>(v)) st.bind(i, std::get<std::int64_t>(v));
+  else if (std::holds_alternative<double>(v)) st.bind(i, std::get<double>(v));
+  else if (std::holds_alternative<std::string>(v)) st.bind(i, std::string_view(std::get<std::string>(v)));
+  else st.bind_null(i);
+}
+
+Value column_value(const sqlite::Statement& st, int i) {
+  switch (st.column_type(i)) {
+    case SQLITE_INTEGER: return st.column_int(i);
+    case SQLITE_FLOAT: return st.column_double(i);
+    case SQLITE_NULL: return std::monostate{};
+    default: return st.column_text(i);
+  }
+}
+
+}  // namespace
+
+struct Table::Impl {
+  std::filesystem::path file;
+  sqlite::Connection db;
+  std::string table;  // quoted identifier
+  std::vector<FieldDef> fields;
+  std::vector<std::string> key;
+  std::vector<std::pair<int, Value>> filter;
+
+  std::vector<std::int64_t> rows;  // visible rowids, in record order
+  int pos = 0;                     // index in rows of the current record
+  bool at_eof = true;
+  bool at_bof = true;
+
+  State state = State::Browse;
+  std::vector<Value> buffer;  // the pending record while inserting or editing
+  std::int64_t editing_rowid = 0;
+
+  mutable std::int64_t cached_rowid = -1;
+  mutable std::vector<Value> cached;
+
+  [[noreturn]] void fail_sql(int rc) const { fail(file, sqlite_failure(rc, db)); }
+
+  sqlite::Statement prepare(const std::string& sql) const {
+    sqlite::Statement st(db.get(), sql);
+    if (!st.ok()) fail_sql(st.code());
+    return st;
+  }
+
+  std::string where_clause() const {
+    std::string w;
+    for (std::size_t i = 0; i < filter.size(); ++i) {
+      w += i == 0 ? " WHERE " : " AND ";
+      w += sqlite::quote_identifier(fields[static_cast<std::size_t>(filter[i].first)].name) + " IS ?";
+    }
+    return w;
+  }
+
+  std::string order_clause() const {
+    if (key.empty()) return " ORDER BY rowid";
+    std::string o = " ORDER BY ";
+    for (std::size_t i = 0; i < key.size(); ++i) {
+      if (i) o += ", ";
+      o += sqlite::quote_identifier(key[i]);
+    }
+    return o + ", rowid";
+  }
+
+  bool has_current() const { return !rows.empty(); }
+  std::int64_t current_rowid() const { return rows[static_cast<std::size_t>(pos)]; }
+
+  void load_rows() {
+    auto st = prepare("SELECT rowid FROM " + table + where_clause() + order_clause());
+    for (std::size_t i = 0; i < filter.size(); ++i) bind_value(st, static_cast<int>(i) + 1, filter[i].second);
+    std::vector<std::int64_t> fresh;
+    int rc;
+    while ((rc = st.step()) == SQLITE_ROW) fresh.push_back(st.column_int(0));
+    if (rc != SQLITE_DONE) fail_sql(rc);
+    rows = std::move(fresh);
+    cached_rowid = -1;
+  }
+
+  // Re-reads the rows and stays on `rowid` when it is still there, else on
+  // the same position.
+  void reload_keeping(std::int64_t rowid) {
+    int old = pos;
+    load_rows();
+    auto it = std::find(rows.begin(), rows.end(), rowid);
+    if (it != rows.end()) pos = static_cast<int>(it - rows.begin());
+    else pos = std::clamp(old, 0, std::max(0, static_cast<int>(rows.size()) - 1));
+    if (rows.empty()) at_eof = at_bof = true;
+  }
+
+  const std::vector<Value>& current() const {
+    if (!has_current()) {
+      cached.assign(fields.size(), std::monostate{});
+      cached_rowid = -1;
+      return cached;
+    }
+    std::int64_t rowid = current_rowid();
+    if (cached_rowid == rowid) return cached;
+    auto st = prepare("SELECT * FROM " + table + " WHERE rowid = ?");
+    st.bind(1, rowid);
+    int rc = st.step();
+    cached.assign(fields.size(), std::monostate{});
+    if (rc == SQLITE_ROW) {
+      for (std::size_t i = 0; i < fields.size(); ++i) cached[i] = column_value(st, static_cast<int>(i));
+    } else if (rc != SQLITE_DONE) {
+      fail_sql(rc);
+    }
+    // A row deleted by another program reads as empty.
+    cached_rowid = rowid;
+    return cached;
+  }
+
+  const std::vector<Value>& record() const { return state == State::Browse ? current() : buffer; }
+
+  void check_browse_mode(Table& self) {
+    if (state != State::Browse) self.post();
+  }
+};
+
+Table::Table(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Table::Table(Table&&) noexcept = default;
+Table& Table::operator=(Table&&) noexcept = default;
+Table::~Table() = default;
+
+void Table::create(const std::filesystem::path& file, const TableSchema& schema) {
+  if (schema.fields.empty()) fail(file, "aucun champ déclaré");
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec)) fail(file, "le fichier existe déjà");
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  sqlite::Connection db;
+  try {
+    db = sqlite::Connection(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kBusyTimeoutMs);
+  } catch (const std::exception& e) {
+    fail(file, std::string("création impossible : ") + e.what());
+  }
+  std::string name = fold_case(file.stem().string());
+  std::string sql = "CREATE TABLE " + sqlite::quote_identifier(name) + " (";
+  for (std::size_t i = 0; i < schema.fields.size(); ++i) {
+    if (i) sql += ", ";
+    sql += sqlite::quote_identifier(schema.fields[i].name) + " " + declared_type(schema.fields[i]);
+  }
+  if (!schema.key.empty()) {
+    sql += ", PRIMARY KEY (";
+    for (std::size_t i = 0; i < schema.key.size(); ++i) {
+      if (i) sql += ", ";
+      sql += sqlite::quote_identifier(schema.key[i]);
+    }
+    sql += ")";
+  }
+  sql += ")";
+  // WAL lets readers go on while another program writes; NORMAL sync in WAL
+  // mode never corrupts the file, a power cut loses at most the last commits.
+  db.exec("PRAGMA journal_mode=WAL");
+  int rc = db.exec(sql.c_str());
+  if (rc != SQLITE_OK) {
+    std::string msg = db.error_message();
+    db = sqlite::Connection();
+    std::filesystem::remove(file, ec);
+    fail(file, "création impossible : " + msg);
+  }
+}
+
+Table Table::open_or_create(const std::filesystem::path& file, const TableSchema& schema) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) {
+    try {
+      create(file, schema);
+    } catch (const TableError&) {
+      // Another program may have created it at the same moment.
+      if (!std::filesystem::exists(file, ec)) throw;
+    }
+  }
+  return open(file);
+}
+
+Table Table::open(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) fail(file, "fichier introuvable");
+  auto impl = std::make_unique<Impl>();
+  impl->file = file;
+  try {
+    impl->db = sqlite::Connection(file, SQLITE_OPEN_READWRITE, kBusyTimeoutMs);
+  } catch (const std::exception& e) {
+    fail(file, std::string("ouverture impossible : ") + e.what());
+  }
+  // Exactly one user table per file.
+  {
+    auto st = impl->prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+    std::vector<std::string> names;
+    int rc;
+    while ((rc = st.step()) == SQLITE_ROW) names.push_back(st.column_text(0));
+    if (rc != SQLITE_DONE) impl->fail_sql(rc);
+    if (names.size() != 1) fail(file, "le fichier ne contient pas exactement une table");
+    impl->table = sqlite::quote_identifier(names.front());
+  }
+  {
+    auto st = impl->prepare("PRAGMA table_info(" + impl->table + ")");
+    std::vector<std::pair<int, std::string>> pk;
+    int rc;
+    while ((rc = st.step()) == SQLITE_ROW) {
+      impl->fields.push_back(field_from_declared(st.column_text(1), st.column_text(2)));
+      if (int k = static_cast<int>(st.column_int(5)); k > 0) pk.emplace_back(k, st.column_text(1));
+    }
+    if (rc != SQLITE_DONE) impl->fail_sql(rc);
+    std::sort(pk.begin(), pk.end());
+    for (auto& [k, name] : pk) impl->key.push_back(name);
+  }
+  // Files made by other tools may still use a rollback journal; WAL is what
+  // lets readers and a writer share them. Failing here (read-only) is fine.
+  {
+    auto st = impl->prepare("PRAGMA journal_mode");
+    if (st.step() == SQLITE_ROW && fold_case(st.column_text(0)) != "wal") {
+      st = sqlite::Statement();
+      impl->db.exec("PRAGMA journal_mode=WAL");
+    }
+  }
+  impl->db.exec("PRAGMA synchronous=NORMAL");
+  Table t(std::move(impl));
+  t.first();
+  return t;
+}
+
+const std::filesystem::path& Table::path() const { return impl_->file; }
+const std::vector<FieldDef>& Table::fields() const { return impl_->fields; }
+int Table::field_count() const { return static_cast<int>(impl_->fields.size()); }
+
+int Table::field_index(std::string_view name) const {
+  std::string folded = fold_case(name);
+  for (std::size_t i = 0; i < impl_->fields.size(); ++i)
+    if (fold_case(impl_->fields[i].name) == folded) return static_cast<int>(i);
+  fail(impl_->file, "champ « " + std::string(name) + " » introuvable");
+}
+
+bool Table::has_field(std::string_view name) const {
+  std::string folded = fold_case(name);
+  return std::any_of(impl_->fields.begin(), impl_->fields.end(),
+                     [&](const FieldDef& f) { return fold_case(f.name) == folded; });
+}
+
+void Table::first() {
+  impl_->check_browse_mode(*this);
+  impl_->load_rows();
+  impl_->pos = 0;
+  impl_->at_bof = true;
+  impl_->at_eof = impl_->rows.empty();
+}
+
+void Table::last() {
+  impl_->check_browse_mode(*this);
+  impl_->load_rows();
+  impl_->pos = std::max(0, static_cast<int>(impl_->rows.size()) - 1);
+  impl_->at_eof = true;
+  impl_->at_bof = impl_->rows.empty();
+}
+
+void Table::next() {
+  impl_->check_browse_mode(*this);
+  impl_->at_bof = false;
+  if (impl_->pos + 1 < static_cast<int>(impl_->rows.size())) ++impl_->pos;
+  else impl_->at_eof = true;
+}
+
+void Table::prior() {
+  impl_->check_browse_mode(*this);
+  impl_->at_eof = false;
+  if (impl_->pos > 0 && !impl_->rows.empty()) --impl_->pos;
+  else impl_->at_bof = true;
+}
+
+bool Table::eof() const { return impl_->at_eof; }
+bool Table::bof() const { return impl_->at_bof; }
+bool Table::is_empty() const { return impl_->rows.empty(); }
+
+int Table::record_count() const { return static_cast<int>(impl_->rows.size()); }
+
+int Table::record_number() const {
+  if (impl_->state == State::Insert) return 0;
+  return impl_->rows.empty() ? 0 : impl_->pos + 1;
+}
+
+void Table::move_to(int record_number) {
+  impl_->check_browse_mode(*this);
+  int n = static_cast<int>(impl_->rows.size());
+  if (record_number < 1 || record_number > n)
+    fail(impl_->file, "enregistrement " + std::to_string(record_number) + " inexistant");
+  impl_->pos = record_number - 1;
+  impl_->at_bof = impl_->at_eof = false;
+}
+
+void Table::refresh() {
+  impl_->check_browse_mode(*this);
+  impl_->reload_keeping(impl_->has_current() ? impl_->current_rowid() : -1);
+}
+
+void Table::set_filter(std::vector<std::pair<std::string, Value>> conditions) {
+  impl_->check_browse_mode(*this);
+  std::vector<std::pair<int, Value>> f;
+  for (auto& [name, value] : conditions) f.emplace_back(field_index(name), std::move(value));
+  impl_->filter = std::move(f);
+  first();
+}
+
+void Table::clear_filter() {
+  impl_->check_browse_mode(*this);
+  impl_->filter.clear();
+  first();
+}
+
+bool Table::locate(std::string_view field, const Value& value) {
+  impl_->check_browse_mode(*this);
+  int idx = field_index(field);
+  std::string where = impl_->where_clause();
+  where += where.empty() ? " WHERE " : " AND ";
+  where += sqlite::quote_identifier(impl_->fields[static_cast<std::size_t>(idx)].name) + " IS ?";
+  auto st = impl_->prepare("SELECT rowid FROM " + impl_->table + where + impl_->order_clause() + " LIMIT 1");
+  int n = 1;
+  for (auto& [i, v] : impl_->filter) bind_value(st, n++, v);
+  bind_value(st, n, table_values::convert(impl_->fields[static_cast<std::size_t>(idx)], value, impl_->file));
+  int rc = st.step();
+  if (rc == SQLITE_DONE) return false;
+  if (rc != SQLITE_ROW) impl_->fail_sql(rc);
+  std::int64_t found = st.column_int(0);
+  st = sqlite::Statement();
+  impl_->load_rows();
+  auto it = std::find(impl_->rows.begin(), impl_->rows.end(), found);
+  if (it == impl_->rows.end()) return false;
+  impl_->pos = static_cast<int>(it - impl_->rows.begin());
+  impl_->at_bof = impl_->at_eof = false;
+  return true;
+}
+
+Value Table::value(int index) const {
+  if (index < 0 || index >= field_count())
+    fail(impl_->file, "champ numéro " + std::to_string(index) + " inexistant");
+  return impl_->record()[static_cast<std::size_t>(index)];
+}
+
+Value Table::value(std::string_view field) const { return value(field_index(field)); }
+
+bool Table::is_null(std::string_view field) const {
+  return std::holds_alternative<std::monostate>(value(field));
+}
+
+std::string Table::as_string(std::string_view field) const {
+  int i = field_index(field);
+  return table_values::to_string(impl_->fields[static_cast<std::size_t>(i)], value(i));
+}
+
+double Table::as_float(std::string_view field) const {
+  return table_values::to_float(value(field), impl_->file, field);
+}
+
+std::int64_t Table::as_integer(std::string_view field) const {
+  return table_values::to_integer(value(field), impl_->file, field);
+}
+
+bool Table::as_boolean(std::string_view field) const {
+  return table_values::to_boolean(value(field), impl_->file, field);
+}
+
+Table::State Table::state() const { return impl_->state; }
+
+void Table::append() {
+  impl_->check_browse_mode(*this);
+  impl_->buffer.assign(impl_->fields.size(), std::monostate{});
+  impl_->state = State::Insert;
+}
+
+void Table::edit() {
+  if (impl_->state != State::Browse) return;
+  if (!impl_->has_current()) {
+    append();
+    return;
+  }
+  impl_->buffer = impl_->current();
+  impl_->editing_rowid = impl_->current_rowid();
+  impl_->state = State::Edit;
+}
+
+void Table::post() {
+  auto& d = *impl_;
+  if (d.state == State::Browse) return;
+  std::int64_t rowid = 0;
+  if (d.state == State::Insert) {
+    std::string cols, marks;
+    for (std::size_t i = 0; i < d.fields.size(); ++i) {
+      if (i) {
+        cols += ", ";
+        marks += ", ";
+      }
+      cols += sqlite::quote_identifier(d.fields[i].name);
+      marks += "?";
+    }
+    auto st = d.prepare("INSERT INTO " + d.table + " (" + cols + ") VALUES (" + marks + ")");
+    for (std::size_t i = 0; i < d.fields.size(); ++i) bind_value(st, static_cast<int>(i) + 1, d.buffer[i]);
+    int rc = st.step();
+    if (rc != SQLITE_DONE) d.fail_sql(rc);  // the record stays pending: cancel() drops it
+    rowid = sqlite3_last_insert_rowid(d.db.get());
+  } else {
+    std::string sets;
+    for (std::size_t i = 0; i < d.fields.size(); ++i) {
+      if (i) sets += ", ";
+      sets += sqlite::quote_identifier(d.fields[i].name) + " = ?";
+    }
+    auto st = d.prepare("UPDATE " + d.table + " SET " + sets + " WHERE rowid = ?");
+    for (std::size_t i = 0; i < d.fields.size(); ++i) bind_value(st, static_cast<int>(i) + 1, d.buffer[i]);
+    st.bind(static_cast<int>(d.fields.size()) + 1, d.editing_rowid);
+    int rc = st.step();
+    if (rc != SQLITE_DONE) d.fail_sql(rc);
+    rowid = d.editing_rowid;
+  }
+  d.state = State::Browse;
+  d.buffer.clear();
+  d.reload_keeping(rowid);
+  d.at_bof = d.at_eof = d.rows.empty();
+}
+
+void Table::cancel() {
+  impl_->state = State::Browse;
+  impl_->buffer.clear();
+}
+
+void Table::remove() {
+  auto& d = *impl_;
+  if (d.state == State::Insert) {
+    cancel();
+    return;
+  }
+  cancel();
+  if (!d.has_current()) fail(d.file, "aucun enregistrement à supprimer");
+  auto st = d.prepare("DELETE FROM " + d.table + " WHERE rowid = ?");
+  st.bind(1, d.current_rowid());
+  int rc = st.step();
+  if (rc != SQLITE_DONE) d.fail_sql(rc);
+  st = sqlite::Statement();
+  int at = d.pos;
+  d.load_rows();
+  d.pos = std::clamp(at, 0, std::max(0, static_cast<int>(d.rows.size()) - 1));
+  d.at_eof = at >= static_cast<int>(d.rows.size());
+  d.at_bof = d.rows.empty();
+}
+
+void Table::empty() {
+  cancel();
+  auto st = impl_->prepare("DELETE FROM " + impl_->table);
+  int rc = st.step();
+  if (rc != SQLITE_DONE) impl_->fail_sql(rc);
+  st = sqlite::Statement();
+  first();
+}
+
+void Table::set_value(int index, const Value& v) {
+  auto& d = *impl_;
+  if (d.state == State::Browse) fail(d.file, "la table n'est ni en ajout ni en modification");
+  if (index < 0 || index >= field_count()) fail(d.file, "champ numéro " + std::to_string(index) + " inexistant");
+  d.buffer[static_cast<std::size_t>(index)] = table_values::convert(d.fields[static_cast<std::size_t>(index)], v, d.file);
+}
+
+void Table::set_value(std::string_view field, const Value& v) { set_value(field_index(field), v); }
+void Table::set_string(std::string_view field, std::string_view text) { set_value(field, Value(std::string(text))); }
+void Table::set_float(std::string_view field, double number) { set_value(field, Value(number)); }
+void Table::set_integer(std::string_view field, std::int64_t number) { set_value(field, Value(number)); }
+void Table::set_boolean(std::string_view field, bool flag) { set_value(field, Value(std::int64_t{flag ? 1 : 0})); }
+void Table::set_null(std::string_view field) { set_value(field, Value(std::monostate{})); }
+
+}  // namespace corvel::platform

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <system_error>
+#include <unordered_map>
 
 #include "platform/sqlite_handle.hpp"
 #include "platform/table_values.hpp"
@@ -108,6 +109,8 @@ struct Table::Impl {
 
   mutable std::int64_t cached_rowid = -1;
   mutable std::vector<Value> cached;
+  mutable sqlite::Statement fetch;  // SELECT of one record by rowid, prepared once
+  std::unordered_map<std::string, int> index_of;  // folded field name -> index
 
   [[noreturn]] void fail_sql(int rc) const { fail(file, sqlite_failure(rc, db)); }
 
@@ -169,15 +172,15 @@ struct Table::Impl {
     }
     std::int64_t rowid = current_rowid();
     if (cached_rowid == rowid) return cached;
-    auto st = prepare("SELECT * FROM " + table + " WHERE rowid = ?");
-    st.bind(1, rowid);
-    int rc = st.step();
+    if (!fetch.ok()) fetch = prepare("SELECT * FROM " + table + " WHERE rowid = ?");
+    fetch.bind(1, rowid);
+    int rc = fetch.step();
     cached.assign(fields.size(), std::monostate{});
     if (rc == SQLITE_ROW) {
-      for (std::size_t i = 0; i < fields.size(); ++i) cached[i] = column_value(st, static_cast<int>(i));
-    } else if (rc != SQLITE_DONE) {
-      fail_sql(rc);
+      for (std::size_t i = 0; i < fields.size(); ++i) cached[i] = column_value(fetch, static_cast<int>(i));
     }
+    fetch.reset();
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail_sql(rc);
     // A row deleted by another program reads as empty.
     cached_rowid = rowid;
     return cached;
@@ -277,6 +280,8 @@ Table Table::open(const std::filesystem::path& file) {
     if (rc != SQLITE_DONE) impl->fail_sql(rc);
     std::sort(pk.begin(), pk.end());
     for (auto& [k, name] : pk) impl->key.push_back(name);
+    for (std::size_t i = 0; i < impl->fields.size(); ++i)
+      impl->index_of.emplace(fold_case(impl->fields[i].name), static_cast<int>(i));
   }
   // Files made by other tools may still use a rollback journal; WAL is what
   // lets readers and a writer share them. Failing here (read-only) is fine.
@@ -298,16 +303,13 @@ const std::vector<FieldDef>& Table::fields() const { return impl_->fields; }
 int Table::field_count() const { return static_cast<int>(impl_->fields.size()); }
 
 int Table::field_index(std::string_view name) const {
-  std::string folded = fold_case(name);
-  for (std::size_t i = 0; i < impl_->fields.size(); ++i)
-    if (fold_case(impl_->fields[i].name) == folded) return static_cast<int>(i);
+  auto it = impl_->index_of.find(fold_case(name));
+  if (it != impl_->index_of.end()) return it->second;
   fail(impl_->file, "champ « " + std::string(name) + " » introuvable");
 }
 
 bool Table::has_field(std::string_view name) const {
-  std::string folded = fold_case(name);
-  return std::any_of(impl_->fields.begin(), impl_->fields.end(),
-                     [&](const FieldDef& f) { return fold_case(f.name) == folded; });
+  return impl_->index_of.count(fold_case(name)) > 0;
 }
 
 void Table::first() {
@@ -482,9 +484,18 @@ void Table::post() {
     if (rc != SQLITE_DONE) d.fail_sql(rc);
     rowid = d.editing_rowid;
   }
+  bool appended = d.state == State::Insert;
   d.state = State::Browse;
   d.buffer.clear();
-  d.reload_keeping(rowid);
+  if (appended && d.key.empty() && d.filter.empty() && (d.rows.empty() || rowid > d.rows.back())) {
+    // Insertion order: a new rowid is above every other, so the record goes
+    // last and the other rows need not be read again.
+    d.rows.push_back(rowid);
+    d.pos = static_cast<int>(d.rows.size()) - 1;
+    d.cached_rowid = -1;
+  } else {
+    d.reload_keeping(rowid);
+  }
   d.at_bof = d.at_eof = d.rows.empty();
 }
 

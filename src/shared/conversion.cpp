@@ -1,0 +1,131 @@
+#include "shared/conversion.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <system_error>
+
+namespace corvel::shared {
+
+t_deg_min decimal_vers_deg_min(double decimal) {
+  t_deg_min r;
+  r.hemisphere = decimal < 0.0 ? 1 : 0;
+  const double whole = std::trunc(decimal);
+  r.degres = std::fabs(whole);
+  // Kept as the operations were always done, so that texts match bit for bit.
+  r.minutes = std::fabs(decimal - whole) * 60.0 / 100.0 * 100.0;
+  return r;
+}
+
+double deg_min_vers_decimal(const t_deg_min& r) {
+  const double x = r.degres + r.minutes * 100.0 / 60.0 / 100.0;
+  return r.hemisphere == 1 ? -x : x;
+}
+
+TexteDegMin deg_min_vers_texte(const t_deg_min& r, int kind) {
+  TexteDegMin t;
+  const bool second = r.hemisphere == 1;
+  if (kind == kLatitude)
+    t.hemisphere = second ? "S" : "N";
+  else
+    t.hemisphere = second ? "W" : "E";
+  t.degres = format_fixed_width(r.degres, 3, 0, kPoint);
+  t.minutes = format_fixed_width(r.minutes, 2, 4, kPoint);
+  t.affichage = t.degres;
+  t.affichage += kDegre;
+  t.affichage += t.minutes;
+  t.affichage += "' ";
+  t.affichage += t.hemisphere;
+  return t;
+}
+
+TextesPosition position_vers_textes(double latitude, double longitude) {
+  return {deg_min_vers_texte(decimal_vers_deg_min(latitude), kLatitude).affichage,
+          deg_min_vers_texte(decimal_vers_deg_min(longitude), kLongitude).affichage};
+}
+
+bool saisie_vers_deg_min(std::string_view degres, std::string_view minutes,
+                         std::string_view hemisphere, int kind, t_deg_min& r, char separator) {
+  if (kind != kLatitude && kind != kLongitude) return true;
+  bool ok = true;
+  const double max_degres = kind == kLatitude ? 80.0 : 180.0;
+  if (const auto d = parse_decimal(degres, separator); d && *d <= max_degres)
+    r.degres = *d;
+  else
+    ok = false;
+  if (const auto m = parse_decimal(minutes, separator); m && *m < 60.0)
+    r.minutes = *m;
+  else
+    ok = false;
+  const char c = hemisphere.empty() ? '\0' : hemisphere.front();
+  const char first = kind == kLatitude ? 'N' : 'E';
+  const char second = kind == kLatitude ? 'S' : 'W';
+  if (c == first || c == first + ('a' - 'A'))
+    r.hemisphere = 0;
+  else if (c == second || c == second + ('a' - 'A'))
+    r.hemisphere = 1;
+  else
+    ok = false;
+  return ok;
+}
+
+namespace {
+
+// Reads a number with a point as separator, as the runtime's Val does:
+// leading blanks, sign, digits, fraction, exponent. Returns the index where
+// reading stopped, or npos when the whole text is a number (value set).
+std::size_t lire_nombre(const std::string& s, double& value) {
+  std::size_t i = 0;
+  while (i < s.size() && s[i] == ' ') ++i;
+  const std::size_t start = i;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  int digits = 0;
+  auto digit = [&](std::size_t k) { return k < s.size() && s[k] >= '0' && s[k] <= '9'; };
+  while (digit(i)) ++i, ++digits;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (digit(i)) ++i, ++digits;
+  }
+  if (digits == 0) return i;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    if (!digit(i)) return i;
+    while (digit(i)) ++i;
+  }
+  if (i != s.size()) return i;
+  std::string number = s.substr(start);
+  if (!number.empty() && number[0] == '+') number.erase(0, 1);
+  const auto res = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (res.ec != std::errc()) return start;  // out of range
+  return std::string::npos;
+}
+
+}  // namespace
+
+ResultatReel texte_vers_reel(std::string_view texte, std::string_view label) {
+  ResultatReel r;
+  std::string s(texte);
+  double value = 0.0;
+  std::size_t stop = lire_nombre(s, value);
+  if (stop == std::string::npos) {
+    r.valeur = value;
+    r.valide = true;
+    return r;
+  }
+  const char at = stop < s.size() ? s[stop] : '\0';
+  if (at == ',' || at == '.') {
+    s[stop] = at == ',' ? '.' : ',';
+    stop = lire_nombre(s, value);
+    if (stop == std::string::npos) {
+      r.valeur = value;
+      r.valide = true;
+    }
+    return r;  // a failed second reading gives 0 without a message
+  }
+  r.message = std::string(label) + " invalide";
+  r.legende = std::string(kLegendeConversion);
+  return r;
+}
+
+}  // namespace corvel::shared

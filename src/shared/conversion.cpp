@@ -12,7 +12,8 @@ t_deg_min decimal_vers_deg_min(double decimal) {
   r.hemisphere = decimal < 0.0 ? 1 : 0;
   const double whole = std::trunc(decimal);
   r.degres = std::fabs(whole);
-  // Kept as the operations were always done, so that texts match bit for bit.
+  // This order of operations fixes the last bit of the minutes, on which the
+  // position texts already stored in the tables depend.
   r.minutes = std::fabs(decimal - whole) * 60.0 / 100.0 * 100.0;
   return r;
 }

@@ -41,7 +41,7 @@ std::vector<fs::path> sous_dossiers(const fs::path& dossier) {
     if (!it->is_directory(ec2)) continue;
     out.push_back(it->path());
   }
-  // A fixed order, as the original file system listed names: by folded name,
+  // A fixed order whatever the file system lists first: by folded name,
   // then by spelling.
   std::sort(out.begin(), out.end(), [](const fs::path& a, const fs::path& b) {
     const std::string fa = platform::fold_case(a.filename().string());

@@ -32,11 +32,12 @@ std::optional<std::filesystem::path> recherche_dossier(const std::filesystem::pa
 enum class DepartRecherche {
   // From the folder named by the registry value.
   Valeur,
-  // The updater's variant: the original searched the whole drive of the
-  // value. Searching all of "/" would walk every mounted file system, so the
-  // search starts from the folder that holds the value's folder (the value
-  // itself when that parent is "/"), which still finds an installation moved
-  // or renamed next to where it was. A value of "/" gives no search at all.
+  // The updater's variant, meant to find an installation that moved away
+  // from the value. A walk of all of "/" would cross every mounted file
+  // system, so it starts from the folder that holds the value's folder (the
+  // value's folder itself when that parent is "/"), which still finds an
+  // installation moved or renamed beside where it was. A value of "/" gives
+  // no search at all.
   DossierParent,
 };
 

@@ -34,7 +34,7 @@ void fleche_vent(QImage& image, QPoint p0, QPoint p1, bool etiquette, int vitess
   painter.drawEllipse(QRect(p0.x() - 3, p0.y() - 3, 6, 6));
 
   painter.setBrush(Qt::white);
-  // Round ends, as the wide pens of the original drawing surface had.
+  // Round ends, so that wide arrows end cleanly at both points.
   painter.setPen(QPen(couleur, epaisseur < 1 ? 1 : epaisseur, Qt::SolidLine, Qt::RoundCap));
   painter.drawLine(p0, p1);
 

@@ -3,6 +3,7 @@
 // the next one.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ const std::vector<Case>& cases() {
   };
   return all;
 }
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 Packets feed_in_chunks(const Case& c, const std::vector<std::size_t>& cuts) {
   PacketFramer framer(c.framing, c.max_packet);

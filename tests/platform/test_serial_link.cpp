@@ -19,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -295,19 +296,50 @@ TEST(SerialLink, DestroyingOpenLinksMidStreamIsClean) {
   EXPECT_TRUE(reopened.open(pair.b(), SerialSettings{}, kDollar)) << reopened.lastError().toStdString();
 }
 
-TEST(SerialLink, SettingsFromTheTableApplyToARealPort) {
+TEST(SerialLink, EveryTableSettingOpensARealPort) {
+  // "1.5" stop bits included: Qt refuses them on this platform, so the link
+  // must map them to what termios offers rather than fail to open.
+  const std::vector<SerialSettingTexts> rows = {
+      {"4800", "8", "None", "1", "None"},     {"38400", "7", "Even", "2", "Hardware"},
+      {"110", "5", "Odd", "1.5", "Software"}, {"115200", "8", "Mark", "1", "None"},
+      {"9600", "6", "Space", "1", "Custom"},
+  };
   PtyPair pair;
   ASSERT_TRUE(pair.started());
   SerialLink sender(1), receiver(2);
-  const SerialSettings settings = settings_from_texts({"4800", "8", "None", "1", "None"});
-  ASSERT_TRUE(sender.open(pair.a(), settings, kDollar)) << sender.lastError().toStdString();
-  ASSERT_TRUE(receiver.open(pair.b(), settings, kDollar)) << receiver.lastError().toStdString();
+  ASSERT_TRUE(sender.open(pair.a(), SerialSettings{}, kDollar));
+  Collector got(receiver);
+  for (const SerialSettingTexts& row : rows) {
+    const SerialSettings settings = settings_from_texts(row);
+    ASSERT_TRUE(receiver.open(pair.b(), settings, kDollar))
+        << row.vitesse << " " << row.bitstop << ": " << receiver.lastError().toStdString();
+    const std::string sentence = "$" + row.vitesse + "*00\r\n";
+    sender.write(QByteArray::fromStdString(sentence));
+    ASSERT_TRUE(got.waitFor(got.packets.size() + 1)) << row.vitesse;
+    EXPECT_EQ(got.packets.back(), sentence);
+    receiver.close();
+  }
+}
+
+TEST(SerialLink, SettingsRefusedByAnOpenPortAreReportedAndTheLinkKeepsWorking) {
+  // A pseudo-terminal carries only 8 data bits without parity: it refuses 7E
+  // once open, as a real port refuses what its UART cannot do.
+  PtyPair pair;
+  ASSERT_TRUE(pair.started());
+  SerialLink sender(1), receiver(2);
+  ASSERT_TRUE(sender.open(pair.a(), SerialSettings{}, kDollar));
+  ASSERT_TRUE(receiver.open(pair.b(), SerialSettings{}, kDollar));
   EXPECT_TRUE(receiver.setSettings(settings_from_texts({"38400", "8", "None", "1", "None"})))
       << receiver.lastError().toStdString();
+  EXPECT_FALSE(receiver.setSettings(settings_from_texts({"4800", "7", "Even", "1", "None"})));
+  EXPECT_FALSE(receiver.lastError().isEmpty());
+  EXPECT_TRUE(receiver.isOpen());
+  EXPECT_EQ(receiver.portErrorReports(), 0) << "a refused setting is not a port failure";
+
   Collector got(receiver);
-  sender.write("$A*00\r\n");
+  sender.write("$STILL*00\r\n");
   ASSERT_TRUE(got.waitFor(1));
-  EXPECT_EQ(got.packets.front(), "$A*00\r\n");
+  EXPECT_EQ(got.packets.front(), "$STILL*00\r\n");
 }
 
 // Recordings of real instruments go through a real port intact: every
@@ -316,6 +348,8 @@ struct Recording {
   const char* file;
   const char* start;
 };
+
+void PrintTo(const Recording& r, std::ostream* os) { *os << r.file << " from " << r.start; }
 
 class Recordings : public ::testing::TestWithParam<Recording> {};
 

@@ -38,7 +38,9 @@ class SerialLink : public QObject {
   // Opens the device (a path such as "/dev/ttyUSB0") with `settings` and
   // frames its input with `framing`. Waits until the worker has tried; on
   // failure returns false, lastError() says why and the link stays closed.
-  // An open link is closed first. A lost link may be opened again.
+  // An open link is closed first. A lost link may be opened again. Settings
+  // are given to the port as it opens; a device that cannot take some (a
+  // pseudo-terminal is always 8 bits without parity) still opens.
   bool open(const QString& device, const SerialSettings& settings, const Framing& framing,
             std::size_t max_packet = PacketFramer::kDefaultMaxPacket);
   // Closes the port; no packet of this opening is delivered afterwards.

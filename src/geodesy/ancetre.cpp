@@ -1,5 +1,7 @@
 #include "geodesy/ancetre.hpp"
 
+#include <limits>
+
 #include "geodesy/erreur.hpp"
 #include "geodesy/outils.hpp"
 
@@ -15,6 +17,14 @@ bool Dedans(const V& v, int i) {
 }
 
 }  // namespace
+
+double TAncetre::A() const {
+  return datum && datum->ellipsoide ? datum->ellipsoide->a : std::numeric_limits<double>::quiet_NaN();
+}
+
+double TAncetre::E() const {
+  return datum && datum->ellipsoide ? datum->ellipsoide->e : std::numeric_limits<double>::quiet_NaN();
+}
 
 void TAncetre::Declarer(std::vector<std::string> reels, std::vector<std::string> entiers,
                         std::vector<std::string> angles, std::vector<std::string> booleens) {

@@ -50,8 +50,9 @@ class TAncetre {
   int Entier(int i) const { return entiers_[i]; }
   double Angle(int i) const { return angles_[i]; }
   bool Booleen(int i) const { return booleens_[i]; }
-  double A() const { return datum->ellipsoide->a; }
-  double E() const { return datum->ellipsoide->e; }
+  // Without a datum the constants are NaN rather than a crash.
+  double A() const;
+  double E() const;
 
  private:
   void Modifie();

@@ -14,5 +14,6 @@ int cmd_send(const Args& args);
 int cmd_ecoute(const Args& args);
 int cmd_registre(const Args& args);
 int cmd_table(const Args& args);
+int cmd_geo(const Args& args);
 
 }  // namespace corvel::alvoctl

@@ -4,9 +4,13 @@
 
 namespace corvel::geodesy {
 
+double ArgTh(double x) { return 0.5 * std::log((1 + x) / (1 - x)); }
+
 double LatitudeIsometrique(double phi, double e) {
-  const double es = e * std::sin(phi);
-  return std::log(std::tan(kPi / 4 + phi / 2) * std::pow((1 - es) / (1 + es), e / 2));
+  // ln tan(pi/4 + phi/2) is atanh(sin phi), and (e/2) ln((1 - e s)/(1 + e s))
+  // is -e atanh(e s): the same value for a third of the cost.
+  const double s = std::sin(phi);
+  return ArgTh(s) - e * ArgTh(e * s);
 }
 
 double LatitudeDepuisIsometrique(double l, double e) {

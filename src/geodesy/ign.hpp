@@ -7,6 +7,9 @@ inline constexpr double kPi = 3.14159265358979323846;
 // Bounded iterations everywhere: a point at a singularity must not hang.
 inline constexpr int kIterationsMax = 100;
 
+// atanh through one logarithm: absolute accuracy is what the formulas need,
+// and it is several times cheaper than std::atanh.
+double ArgTh(double x);
 // L(phi, e); with e = 0 it is L0(phi).
 double LatitudeIsometrique(double phi, double e);
 // Inverse of LatitudeIsometrique, iterated to 1e-11.

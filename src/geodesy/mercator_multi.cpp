@@ -17,7 +17,10 @@ TMultipleMercator::TMultipleMercator() {
   Declarer({"k0", "X0", "Y0Nord", "Y0Sud"}, {}, {"LandaFuseau0", "Pas"}, {});
 }
 
-void TMultipleMercator::CalculerConstantes() { fuseaux_.clear(); }
+void TMultipleMercator::CalculerConstantes() {
+  fuseau_recent_ = nullptr;
+  fuseaux_.clear();
+}
 
 int TMultipleMercator::ZoneDe(double lambda) const {
   const double pas = Angle(1);
@@ -31,6 +34,7 @@ int TMultipleMercator::ZoneDe(double lambda) const {
 }
 
 TTransverseMercator& TMultipleMercator::Fuseau(int zone) {
+  if (fuseau_recent_ && zone == zone_recente_) return *fuseau_recent_;
   auto& p = fuseaux_[zone];
   if (!p) {
     auto tm = std::make_unique<TTransverseMercator>();
@@ -44,6 +48,8 @@ TTransverseMercator& TMultipleMercator::Fuseau(int zone) {
     tm->Valider(true);
     p = std::move(tm);
   }
+  zone_recente_ = zone;
+  fuseau_recent_ = p.get();
   return *p;
 }
 

@@ -25,6 +25,9 @@ class TMultipleMercator : public TMultiple {
   TTransverseMercator& Fuseau(int zone);
   // Zones are keyed by their signed number: positive north, zero or negative south.
   std::map<int, std::unique_ptr<TTransverseMercator>> fuseaux_;
+  // The zone used last: consecutive points mostly share it.
+  int zone_recente_ = 0;
+  TTransverseMercator* fuseau_recent_ = nullptr;
 };
 
 }  // namespace corvel::geodesy

@@ -47,31 +47,61 @@ void TTransverseMercatorBrut::CalculerConstantes() {
   xs_ = Reel(1);
   ys_ = Reel(2);
   lambda_c_ = Angle(0);
+  CalculerSeries();
+}
+
+namespace {
+
+// c0 z + sum of c[k] sin(2k z), k = 1..4, with one complex sine and cosine and
+// the multiple-angle recurrence for the others. Written out in reals: the
+// library's complex product checks for infinities at every step.
+std::complex<double> SerieSinus(const double c[5], std::complex<double> z) {
+  const double x = 2 * z.real(), y = 2 * z.imag();
+  const double sx = std::sin(x), cx = std::cos(x);
+  const double ey = std::exp(y), ch = (ey + 1 / ey) / 2, sh = (ey - 1 / ey) / 2;
+  const double s1r = sx * ch, s1i = cx * sh;    // sin 2z
+  const double c1r = cx * ch, c1i = -sx * sh;   // cos 2z
+  double pr = 0, pi = 0, cr = s1r, ci = s1i;    // sin(2(k-1)z), sin(2kz)
+  double sr = c[0] * z.real(), si = c[0] * z.imag();
+  for (int k = 1; k <= 4; ++k) {
+    sr += c[k] * cr;
+    si += c[k] * ci;
+    const double nr = 2 * (c1r * cr - c1i * ci) - pr;
+    const double ni = 2 * (c1r * ci + c1i * cr) - pi;
+    pr = cr, pi = ci, cr = nr, ci = ni;
+  }
+  return {sr, si};
+}
+
+}  // namespace
+
+void TTransverseMercatorBrut::CalculerSeries() {
+  const Series d = CoefficientsDirects(E()), i = CoefficientsInverses(E());
+  for (int k = 0; k < 5; ++k) {
+    directs_[k] = d.c[k];
+    inverses_[k] = i.c[k];
+  }
 }
 
 void TTransverseMercatorBrut::VersProjection(double phi, double lambda, double& est, double& nord) const {
-  const Series c = CoefficientsDirects(E());
   const double l = LatitudeIsometrique(phi, E());
   const double dl = lambda - lambda_c_;
-  const double p = std::asin(std::sin(dl) / std::cosh(l));
-  const double lp = LatitudeIsometrique(p, 0);
-  const double grand_lambda = std::atan(std::sinh(l) / std::cos(dl));
-  const std::complex<double> z(grand_lambda, lp);
-  std::complex<double> s = c.c[0] * z;
-  for (int k = 1; k <= 4; ++k) s += c.c[k] * std::sin(2.0 * k * z);
-  s *= n_;
+  const double q = std::exp(l);
+  const double ch = (q + 1 / q) / 2, sh = (q - 1 / q) / 2;
+  // L0(asin x) is atanh x.
+  const double lp = ArgTh(std::sin(dl) / ch);
+  const double grand_lambda = std::atan(sh / std::cos(dl));
+  const std::complex<double> s = n_ * SerieSinus(directs_, std::complex<double>(grand_lambda, lp));
   est = xs_ + s.imag();
   nord = ys_ + s.real();
 }
 
 void TTransverseMercatorBrut::VersGeographique(double est, double nord, double& phi, double& lambda) const {
-  const Series c = CoefficientsInverses(E());
-  const std::complex<double> zp((nord - ys_) / (n_ * c.c[0]), (est - xs_) / (n_ * c.c[0]));
-  std::complex<double> z = zp;
-  for (int k = 1; k <= 4; ++k) z -= c.c[k] * std::sin(2.0 * k * zp);
+  const std::complex<double> zp((nord - ys_) / (n_ * inverses_[0]), (est - xs_) / (n_ * inverses_[0]));
+  const double moins[5] = {0, inverses_[1], inverses_[2], inverses_[3], inverses_[4]};
+  const std::complex<double> z = zp - SerieSinus(moins, zp);
   lambda = lambda_c_ + std::atan(std::sinh(z.imag()) / std::cos(z.real()));
-  const double p = std::asin(std::sin(z.real()) / std::cosh(z.imag()));
-  phi = LatitudeDepuisIsometrique(LatitudeIsometrique(p, 0), E());
+  phi = LatitudeDepuisIsometrique(ArgTh(std::sin(z.real()) / std::cosh(z.imag())), E());
 }
 
 TTransverseMercator::TTransverseMercator() { Declarer({"k0", "X0", "Y0"}, {}, {"Landa0", "Phi0"}, {}); }
@@ -81,6 +111,7 @@ void TTransverseMercator::CalculerConstantes() {
   xs_ = Reel(1);
   ys_ = Reel(2) - n_ * ArcMeridien(Angle(1), E());
   lambda_c_ = Angle(0);
+  CalculerSeries();
 }
 
 TUTM::TUTM() { Declarer({}, {"Fuseau"}, {}, {"Sud"}); }
@@ -90,6 +121,7 @@ void TUTM::CalculerConstantes() {
   xs_ = 500000;
   ys_ = Booleen(0) ? 10000000 : 0;
   lambda_c_ = TexteVersAngle(std::to_string(6 * Entier(0) - 183) + "°");
+  CalculerSeries();
 }
 
 Tmtm::Tmtm() { Declarer({}, {"Fuseau"}, {}, {"Sud"}); }
@@ -99,6 +131,7 @@ void Tmtm::CalculerConstantes() {
   xs_ = 304800;
   ys_ = Booleen(0) ? 10000000 : 0;
   lambda_c_ = TexteVersAngle("-" + std::to_string(3 * Entier(0) + 49) + "°30'");
+  CalculerSeries();
 }
 
 }  // namespace corvel::geodesy

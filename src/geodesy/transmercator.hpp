@@ -13,7 +13,10 @@ class TTransverseMercatorBrut : public TProjection {
 
  protected:
   void CalculerConstantes() override;
+  // Series coefficients of the ellipsoid; every class sets its constants here.
+  void CalculerSeries();
   double n_ = 0, xs_ = 0, ys_ = 0, lambda_c_ = 0;
+  double directs_[5] = {}, inverses_[5] = {};
 };
 
 class TTransverseMercator : public TTransverseMercatorBrut {

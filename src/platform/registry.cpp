@@ -15,6 +15,21 @@ constexpr int kBusyTimeoutMs = 5000;
 constexpr int kString = 0;
 constexpr int kInteger = 1;
 
+// The registry path that (key, section) name: an ini-style reader opened on
+// "Software" with section "CORVEL" reaches the same values as one opened on
+// "Software\Corvel" with no section. Folded, separators single.
+std::string folded_path(std::string_view key, std::string_view section) {
+  std::string joined(key);
+  if (!section.empty()) joined += "\\" + std::string(section);
+  std::string out;
+  for (char c : fold_case(joined)) {
+    if (c == '\\' && (out.empty() || out.back() == '\\')) continue;
+    out.push_back(c);
+  }
+  while (!out.empty() && out.back() == '\\') out.pop_back();
+  return out;
+}
+
 [[noreturn]] void fail(const std::filesystem::path& file, const std::string& what) {
   throw std::runtime_error("Registre « " + file.string() + " » : " + what);
 }
@@ -47,9 +62,9 @@ Registry::Registry(std::filesystem::path file) : path_(std::move(file)), db_(std
     int rc = db_->db.exec(
         "CREATE TABLE IF NOT EXISTS registry ("
         " key TEXT NOT NULL, section TEXT NOT NULL, name TEXT NOT NULL,"
-        " fkey TEXT NOT NULL, fsection TEXT NOT NULL, fname TEXT NOT NULL,"
+        " fpath TEXT NOT NULL, fname TEXT NOT NULL,"
         " kind INTEGER NOT NULL, value TEXT NOT NULL,"
-        " PRIMARY KEY (fkey, fsection, fname))");
+        " PRIMARY KEY (fpath, fname))");
     if (rc != SQLITE_OK) fail(path_, db_->db.error_message());
   } catch (const std::runtime_error& e) {
     if (std::string(e.what()).rfind("Registre", 0) == 0) throw;
@@ -62,12 +77,11 @@ Registry::~Registry() = default;
 std::optional<Registry::Data> Registry::read(std::string_view key, std::string_view section,
                                              std::string_view name) const {
   sqlite::Statement st(db_->db.get(),
-                       "SELECT kind, value FROM registry WHERE fkey = ? AND fsection = ? AND fname = ?");
+                       "SELECT kind, value FROM registry WHERE fpath = ? AND fname = ?");
   if (!st.ok()) fail(path_, db_->db.error_message());
-  std::string fs = fold_case(section), fn = fold_case(name), fk = fold_case(key);
-  st.bind(1, std::string_view(fk));
-  st.bind(2, std::string_view(fs));
-  st.bind(3, std::string_view(fn));
+  std::string fp = folded_path(key, section), fn = fold_case(name);
+  st.bind(1, std::string_view(fp));
+  st.bind(2, std::string_view(fn));
   int rc = st.step();
   if (rc == SQLITE_DONE) return std::nullopt;
   if (rc != SQLITE_ROW) fail(path_, db_->db.error_message());
@@ -120,20 +134,19 @@ namespace {
 void upsert(sqlite::Connection& db, const std::filesystem::path& path, std::string_view key,
             std::string_view section, std::string_view name, int kind, std::string_view value) {
   sqlite::Statement st(db.get(),
-                       "INSERT INTO registry (key, section, name, fkey, fsection, fname, kind, value)"
-                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"
-                       " ON CONFLICT (fkey, fsection, fname) DO UPDATE SET kind = excluded.kind,"
+                       "INSERT INTO registry (key, section, name, fpath, fname, kind, value)"
+                       " VALUES (?, ?, ?, ?, ?, ?, ?)"
+                       " ON CONFLICT (fpath, fname) DO UPDATE SET kind = excluded.kind,"
                        " value = excluded.value");
   if (!st.ok()) fail(path, db.error_message());
-  std::string fk = fold_case(key), fs = fold_case(section), fn = fold_case(name);
+  std::string fp = folded_path(key, section), fn = fold_case(name);
   st.bind(1, key);
   st.bind(2, section);
   st.bind(3, name);
-  st.bind(4, std::string_view(fk));
-  st.bind(5, std::string_view(fs));
-  st.bind(6, std::string_view(fn));
-  st.bind(7, std::int64_t{kind});
-  st.bind(8, value);
+  st.bind(4, std::string_view(fp));
+  st.bind(5, std::string_view(fn));
+  st.bind(6, std::int64_t{kind});
+  st.bind(7, value);
   int rc = st.step();
   if (rc != SQLITE_DONE) fail(path, rc == SQLITE_BUSY ? "registre verrouillé par un autre programme" : db.error_message());
 }
@@ -155,12 +168,11 @@ void Registry::write_bool(std::string_view key, std::string_view section, std::s
 }
 
 void Registry::remove(std::string_view key, std::string_view section, std::string_view name) {
-  sqlite::Statement st(db_->db.get(), "DELETE FROM registry WHERE fkey = ? AND fsection = ? AND fname = ?");
+  sqlite::Statement st(db_->db.get(), "DELETE FROM registry WHERE fpath = ? AND fname = ?");
   if (!st.ok()) fail(path_, db_->db.error_message());
-  std::string fk = fold_case(key), fs = fold_case(section), fn = fold_case(name);
-  st.bind(1, std::string_view(fk));
-  st.bind(2, std::string_view(fs));
-  st.bind(3, std::string_view(fn));
+  std::string fp = folded_path(key, section), fn = fold_case(name);
+  st.bind(1, std::string_view(fp));
+  st.bind(2, std::string_view(fn));
   if (st.step() != SQLITE_DONE) fail(path_, db_->db.error_message());
 }
 

@@ -2,7 +2,9 @@
 // The registry of the current user: values addressed by (key, section, name),
 // each a string or a 32-bit integer, kept in one SQLite file so that several
 // programs read and write it safely at once. Keys, sections and names compare
-// without case ("Software\CORVEL" is "Software\Corvel").
+// without case ("Software\CORVEL" is "Software\Corvel"), and a section is the
+// subkey of its key, as with an ini-style registry reader: ("Software",
+// "CORVEL") and ("Software\Corvel", "") are one place.
 //
 // The file is `registry.db` in $CORVEL_CONFIG_HOME when that is set, otherwise
 // in $XDG_CONFIG_HOME/corvel (default ~/.config/corvel).

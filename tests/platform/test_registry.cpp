@@ -39,6 +39,16 @@ TEST(Registry, ValuesReadBackByTypeWithDefaultsAndWithoutCase) {
   EXPECT_FALSE(reg.exists("Software\\Corvel", "ALVO", "ALVO DIR"));
 }
 
+TEST(Registry, ASectionIsTheSubkeyOfItsKey) {
+  TempDir dir;
+  Registry reg(dir.path() / "r.db");
+  reg.write_string("Software", "CORVEL", "ALVO DIR", "/opt/alvo");
+  EXPECT_EQ(reg.read_string("Software\\Corvel", "", "alvo dir", ""), "/opt/alvo");
+  reg.write_integer("Software\\Corvel\\ALVO", "", "gps1", 1);
+  EXPECT_EQ(reg.read_integer("software\\corvel", "alvo", "GPS1", 0), 1);
+  EXPECT_FALSE(reg.exists("Software\\Corvel", "ALV", "gps1"));
+}
+
 TEST(Registry, IntegersKeepTheirFull32BitRange) {
   TempDir dir;
   Registry reg(dir.path() / "r.db");

@@ -241,3 +241,34 @@ TEST_F(Magasin, SingularPointsGiveNonFiniteResultsWithoutHanging) {
 
 }  // namespace
 }  // namespace corvel::geodesy
+
+namespace corvel::geodesy {
+namespace {
+
+TEST_F(Magasin, RawLambertWithPublishedConstantsMatchesTheSecantLambert93) {
+  // IGN's published constants of Lambert 93 (n, c, Xs, Ys).
+  Lire("Projection \"Lambert Conique Sécant\"=S s WGS84 700000 6600000 3° 46°30' 44° 49°\n"
+       "Projection \"Lambert Conique\"=B b WGS84 0,7256077650 11754255,426 700000 12655612,050 3°\n");
+  for (double lat : {42.0, 46.5, 51.0}) {
+    for (double lon : {-4.0, 3.0, 9.0}) {
+      double es = 0, ns = 0, eb = 0, nb = 0;
+      d_.TrouverProjection("S")->VersProjection(lat * kDegVersRad, lon * kDegVersRad, es, ns);
+      d_.TrouverProjection("B")->VersProjection(lat * kDegVersRad, lon * kDegVersRad, eb, nb);
+      EXPECT_NEAR(es, eb, 0.002) << lat << ", " << lon;  // constants published to the millimetre
+      EXPECT_NEAR(ns, nb, 0.002) << lat << ", " << lon;
+    }
+  }
+}
+
+TEST_F(Magasin, RawTransverseMercatorIsWhatTheUtmZoneSetsUp) {
+  Lire("Projection \"UTM Fuseau\"=U u WGS84 31 0\n"
+       "Projection \"Transverse Mercator Brut\"=B b WGS84 6375585,7452 500000 0 3°\n");
+  double eu = 0, nu = 0, eb = 0, nb = 0;
+  d_.TrouverProjection("U")->VersProjection(0.8, 0.1, eu, nu);
+  d_.TrouverProjection("B")->VersProjection(0.8, 0.1, eb, nb);
+  EXPECT_NEAR(eu, eb, 1e-3);
+  EXPECT_NEAR(nu, nb, 1e-3);
+}
+
+}  // namespace
+}  // namespace corvel::geodesy

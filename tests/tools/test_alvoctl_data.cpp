@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <fstream>
 #include <cstdio>
 #include <sstream>
 
@@ -147,4 +148,25 @@ TEST(AlvoctlTable, DumpsATableThatAnotherProcessIsWriting) {
   waitpid(writer, &status, 0);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(parse_csv(alvoctl(dir.path(), {"table", file.string()}).out).size(), kRows + 1u);
+}
+
+TEST(AlvoctlImporter, AppendsCsvRowsByFieldNameAndStopsOnUnknownFields) {
+  TempDir dir;
+  const auto file = dir.path() / "mark.db";
+  Table::open_or_create(file, {{{"Nom_court", FieldType::Text, 20}, {"Latitude", FieldType::Float}}, {}});
+  const auto csv = dir.path() / "rows.csv";
+  std::ofstream(csv, std::ios::binary) << "latitude,NOM_COURT\r\n47.5,\"Groix, port\"\r\n,Vide\n";
+  ASSERT_EQ(alvoctl(dir.path(), {"importer", file.string(), csv.string()}).status, 0);
+  auto t = Table::open(file);
+  ASSERT_EQ(t.record_count(), 2);
+  EXPECT_EQ(t.as_string("Nom_court"), "Groix, port");
+  EXPECT_DOUBLE_EQ(t.as_float("Latitude"), 47.5);
+  t.next();
+  EXPECT_TRUE(t.is_null("Latitude"));
+
+  std::ofstream(csv, std::ios::binary) << "Nom_court,Inconnu\r\nx,y\r\n";
+  EXPECT_EQ(alvoctl(dir.path(), {"importer", file.string(), csv.string()}).status, 1);
+  EXPECT_EQ(Table::open(file).record_count(), 2);
+  EXPECT_EQ(alvoctl(dir.path(), {"importer", (dir.path() / "inconnue.db").string(), csv.string()}).status, 1);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "inconnue.db"));
 }

@@ -1,32 +1,20 @@
 // alvoctl registre and alvoctl table: the registry and the tables for scripts.
 #include <charconv>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <stdexcept>
 
 #include "commands.hpp"
+#include "schemas.hpp"
+#include "platform/csv.hpp"
 #include "platform/paths.hpp"
 #include "platform/registry.hpp"
 #include "platform/table.hpp"
+#include "platform/table_values.hpp"
 
 namespace corvel::alvoctl {
-
-namespace {
-
-// RFC 4180: a field holding a comma, a quote or a line break is quoted, with
-// its quotes doubled.
-std::string csv_field(const std::string& s) {
-  if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
-  std::string out = "\"";
-  for (char c : s) {
-    if (c == '"') out.push_back('"');
-    out.push_back(c);
-  }
-  out.push_back('"');
-  return out;
-}
-
-}  // namespace
 
 int cmd_registre(const Args& args) {
   bool integer = false;
@@ -74,14 +62,63 @@ int cmd_table(const Args& args) {
   auto t = platform::Table::open(file);
   std::string out;
   const auto& fields = t.fields();
-  for (std::size_t i = 0; i < fields.size(); ++i) out += (i ? "," : "") + csv_field(fields[i].name);
-  out += "\r\n";
+  platform::csv::Record record;
+  for (const auto& f : fields) record.push_back(f.name);
+  out += platform::csv::format_record(record);
   for (t.first(); !t.eof(); t.next()) {
-    for (std::size_t i = 0; i < fields.size(); ++i) out += (i ? "," : "") + csv_field(t.as_string(fields[i].name));
-    out += "\r\n";
+    record.clear();
+    for (int i = 0; i < t.field_count(); ++i) record.push_back(platform::table_values::to_string(fields[i], t.value(i)));
+    out += platform::csv::format_record(record);
   }
   std::fwrite(out.data(), 1, out.size(), stdout);
   return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+}  // namespace corvel::alvoctl
+
+namespace corvel::alvoctl {
+
+int cmd_importer(const Args& args) {
+  if (args.size() != 2) {
+    std::fputs("usage: alvoctl importer TABLE CSV\n", stderr);
+    return 2;
+  }
+  std::ifstream in(args[1], std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "alvoctl importer: lecture impossible de « %s »\n", args[1].c_str());
+    return 1;
+  }
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto records = platform::csv::parse(text);
+  if (records.empty()) {
+    std::fprintf(stderr, "alvoctl importer: « %s » n'a pas de ligne d'en-tête\n", args[1].c_str());
+    return 1;
+  }
+  std::filesystem::path file = args[0];
+  if (!std::filesystem::exists(file)) {
+    auto schema = known_schema(file.filename().string());
+    if (!schema) {
+      std::fprintf(stderr, "alvoctl importer: « %s » n'existe pas et son schéma est inconnu\n", args[0].c_str());
+      return 1;
+    }
+    platform::Table::create(file, *schema);
+  }
+  auto t = platform::Table::open(file);
+  const auto& header = records.front();
+  std::vector<int> columns;
+  for (const auto& name : header) columns.push_back(t.field_index(name));  // unknown names stop here
+  for (std::size_t r = 1; r < records.size(); ++r) {
+    const auto& rec = records[r];
+    if (rec.size() != header.size()) {
+      std::fprintf(stderr, "alvoctl importer: ligne %zu : %zu champs au lieu de %zu\n", r + 1, rec.size(),
+                   header.size());
+      return 1;
+    }
+    t.append();
+    for (std::size_t c = 0; c < rec.size(); ++c) t.set_value(columns[c], rec[c]);
+    t.post();
+  }
+  return 0;
 }
 
 }  // namespace corvel::alvoctl

@@ -14,6 +14,7 @@ int cmd_send(const Args& args);
 int cmd_ecoute(const Args& args);
 int cmd_registre(const Args& args);
 int cmd_table(const Args& args);
+int cmd_importer(const Args& args);
 int cmd_geo(const Args& args);
 
 }  // namespace corvel::alvoctl

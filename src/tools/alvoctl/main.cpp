@@ -21,6 +21,7 @@ constexpr Command kCommands[] = {
     {"ecoute", corvel::alvoctl::cmd_ecoute, "ecoute TITLE"},
     {"registre", corvel::alvoctl::cmd_registre, "registre [--entier] KEY SECTION NAME [VALUE]"},
     {"table", corvel::alvoctl::cmd_table, "table FILE"},
+    {"importer", corvel::alvoctl::cmd_importer, "importer TABLE CSV"},
     {"geo", corvel::alvoctl::cmd_geo, "geo [--defs FILE] SOURCE DEST A B [--zone N] [--zone-out N] [--format 0|1|2|3]"},
 };
 

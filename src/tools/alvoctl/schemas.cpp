@@ -1,0 +1,26 @@
+#include "schemas.hpp"
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "platform/text.hpp"
+
+namespace corvel::alvoctl {
+
+namespace {
+
+using SchemaFn = std::function<platform::TableSchema()>;
+
+// Each module that owns a table of the installation adds it here.
+std::vector<std::pair<std::string_view, SchemaFn>> schemas() { return {}; }
+
+}  // namespace
+
+std::optional<platform::TableSchema> known_schema(std::string_view file_name) {
+  for (auto& [name, fn] : schemas())
+    if (platform::equals_no_case(name, file_name)) return fn();
+  return std::nullopt;
+}
+
+}  // namespace corvel::alvoctl

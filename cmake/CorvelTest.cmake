@@ -4,6 +4,7 @@ function(corvel_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   target_compile_definitions(${T_NAME} PRIVATE
     CORVEL_SHARED_DATA="${CORVEL_SHARED_DATA}"
     CORVEL_DATA_DIR="${CORVEL_DATA_DIR}"

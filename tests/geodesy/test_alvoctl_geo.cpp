@@ -51,12 +51,12 @@ class AlvoctlGeo : public ::testing::Test {
   void SetUp() override {
     outil_ = std::string(CORVEL_BIN_DIR) + "/alvoctl";
     if (!fs::exists(outil_)) GTEST_SKIP() << "alvoctl is not built in " << CORVEL_BIN_DIR;
-    dossier_.Ecrire("vide", "");
-    fs::copy_file(CORVEL_DATA_DIR "/donnees.txt", dossier_.Chemin() + "/donnees.txt");
-    fs::create_symlink(CORVEL_SHARED_DATA "/geodesy/gr3df97a.txt", dossier_.Chemin() + "/gr3df97a.txt");
+    dossier_.write("vide", "");
+    fs::copy_file(CORVEL_DATA_DIR "/donnees.txt", dossier_.path().string() + "/donnees.txt");
+    fs::create_symlink(CORVEL_SHARED_DATA "/geodesy/gr3df97a.txt", dossier_.path().string() + "/gr3df97a.txt");
   }
   Sortie Geo(const std::string& arguments) {
-    return Lancer("cd '" + dossier_.Chemin() + "' && '" + outil_ + "' geo " + arguments);
+    return Lancer("cd '" + dossier_.path().string() + "' && '" + outil_ + "' geo " + arguments);
   }
   // cs2cs with "lat lon" or "x y" in, two numbers out.
   std::vector<double> Cs2cs(const std::string& de, const std::string& vers, double a, double b) {
@@ -70,7 +70,7 @@ class AlvoctlGeo : public ::testing::Test {
     return r;
   }
   std::string outil_;
-  test::DossierTemporaire dossier_;
+  TempDir dossier_;
 };
 
 TEST_F(AlvoctlGeo, Wgs84ToLambert93AndBackMatchesCs2cs) {

@@ -16,7 +16,6 @@
 namespace corvel::geodesy {
 namespace {
 
-using test::DossierTemporaire;
 
 void Lire(TDonnees& d, const std::string& utf8) {
   std::istringstream in(Utf8VersCp1252(utf8));
@@ -118,20 +117,20 @@ TEST(Donnees, InstallationTextHoldsTheSystemsTheProgramNeeds) {
 }
 
 TEST(Donnees, MissingGridFileLeavesTheDatumWithItsOwnParameters) {
-  DossierTemporaire dossier;
-  const std::string chemin = dossier.Ecrire("donnees.txt", "Ellipsoide=C c 6378249,2 0,08248325676\r\n"
+  TempDir dossier;
+  const std::string chemin = dossier.write("donnees.txt", "Ellipsoide=C c 6378249,2 0,08248325676\r\n"
                                                           "Datum=NTF n C -168 -60 320 absente.txt\r\n");
   TDonnees d;
   ASSERT_TRUE(d.ChargerFichier(chemin));
   ASSERT_NE(d.TrouverDatum("NTF"), nullptr);
   EXPECT_EQ(d.TrouverDatum("NTF")->Grille(), nullptr);
-  EXPECT_FALSE(d.ChargerFichier(dossier.Chemin() + "/inexistant.txt"));
+  EXPECT_FALSE(d.ChargerFichier(dossier.path().string() + "/inexistant.txt"));
 }
 
 TEST(Donnees, UnreadableGridFileDropsTheDatumEntry) {
-  DossierTemporaire dossier;
-  dossier.Ecrire("casse.txt", " GR3D\n GR3D1 a b c d e f\n");
-  const std::string chemin = dossier.Ecrire("donnees.txt", "Ellipsoide=C c 6378249,2 0,08248325676\r\n"
+  TempDir dossier;
+  dossier.write("casse.txt", " GR3D\n GR3D1 a b c d e f\n");
+  const std::string chemin = dossier.write("donnees.txt", "Ellipsoide=C c 6378249,2 0,08248325676\r\n"
                                                           "Datum=NTF n C -168 -60 320 casse.txt\r\n");
   TDonnees d;
   ASSERT_TRUE(d.ChargerFichier(chemin));

@@ -11,7 +11,6 @@
 namespace corvel::geodesy {
 namespace {
 
-using test::DossierTemporaire;
 
 // 3 columns (lon 0, 1, 2) x 2 rows (lat 40, 41); TX = 10 lon + lat offset.
 const char* kNoeuds[] = {
@@ -25,9 +24,9 @@ std::string TexteGrille(const std::vector<int>& ordre) {
 }
 
 TEST(GrilleIgn, DataLinesInAnyOrderFillTheSameArrays) {
-  DossierTemporaire d;
-  TGrilleIgn a(d.Ecrire("a.txt", TexteGrille({0, 1, 2, 3, 4, 5})));
-  TGrilleIgn b(d.Ecrire("b.txt", TexteGrille({5, 2, 0, 4, 1, 3})));
+  TempDir d;
+  TGrilleIgn a(d.write("a.txt", TexteGrille({0, 1, 2, 3, 4, 5})));
+  TGrilleIgn b(d.write("b.txt", TexteGrille({5, 2, 0, 4, 1, 3})));
   EXPECT_EQ(a.colonnes, 3);
   EXPECT_EQ(a.lignes, 2);
   EXPECT_EQ(a.tx, b.tx);
@@ -37,8 +36,8 @@ TEST(GrilleIgn, DataLinesInAnyOrderFillTheSameArrays) {
 }
 
 TEST(GrilleIgn, PositionOnANodeReturnsThatNode) {
-  DossierTemporaire d;
-  TGrilleIgn g(d.Ecrire("g.txt", TexteGrille({0, 1, 2, 3, 4, 5})));
+  TempDir d;
+  TGrilleIgn g(d.write("g.txt", TexteGrille({0, 1, 2, 3, 4, 5})));
   const auto t = g.Interpoler(1.0, 40.0);
   ASSERT_TRUE(t.trouve);
   EXPECT_DOUBLE_EQ(t.tx, 11);
@@ -47,8 +46,8 @@ TEST(GrilleIgn, PositionOnANodeReturnsThatNode) {
 }
 
 TEST(GrilleIgn, NorthAndEastEdgesReturnEdgeValuesWithoutReadingBeyond) {
-  DossierTemporaire d;
-  TGrilleIgn g(d.Ecrire("g.txt", TexteGrille({0, 1, 2, 3, 4, 5})));
+  TempDir d;
+  TGrilleIgn g(d.write("g.txt", TexteGrille({0, 1, 2, 3, 4, 5})));
   const auto coin = g.Interpoler(2.0, 41.0);
   ASSERT_TRUE(coin.trouve);
   EXPECT_DOUBLE_EQ(coin.tx, 22);
@@ -61,8 +60,8 @@ TEST(GrilleIgn, NorthAndEastEdgesReturnEdgeValuesWithoutReadingBeyond) {
 }
 
 TEST(GrilleIgn, BilinearWeightsMixTheFourNeighbours) {
-  DossierTemporaire d;
-  TGrilleIgn g(d.Ecrire("g.txt", TexteGrille({0, 1, 2, 3, 4, 5})));
+  TempDir d;
+  TGrilleIgn g(d.write("g.txt", TexteGrille({0, 1, 2, 3, 4, 5})));
   const auto t = g.Interpoler(0.25, 40.5);
   ASSERT_TRUE(t.trouve);
   // (1-u)(1-v) 1 + u(1-v) 11 + (1-u) v 2 + u v 12 with u = 0.25, v = 0.5
@@ -70,8 +69,8 @@ TEST(GrilleIgn, BilinearWeightsMixTheFourNeighbours) {
 }
 
 TEST(GrilleIgn, PositionOutsideTheRectangleIsNotFound) {
-  DossierTemporaire d;
-  TGrilleIgn g(d.Ecrire("g.txt", TexteGrille({0, 1, 2, 3, 4, 5})));
+  TempDir d;
+  TGrilleIgn g(d.write("g.txt", TexteGrille({0, 1, 2, 3, 4, 5})));
   EXPECT_FALSE(g.Interpoler(-0.001, 40.5).trouve);
   EXPECT_FALSE(g.Interpoler(2.001, 40.5).trouve);
   EXPECT_FALSE(g.Interpoler(1, 39.999).trouve);
@@ -80,25 +79,25 @@ TEST(GrilleIgn, PositionOutsideTheRectangleIsNotFound) {
 }
 
 TEST(GrilleIgn, LowerCaseMntExtensionIsReadInTheMntLayout) {
-  DossierTemporaire d;
+  TempDir d;
   const std::string mnt =
       "0,0 2,0 40,0 41,0 1,0 1,0\n"
       "1 -1 100 0 2 -2 200 0 11 -11 110 0 12 -12 210 0 21 -21 120 0 22 -22 220 0 \n";
-  TGrilleIgn m(d.Ecrire("grille.mnt", mnt));
-  TGrilleIgn t(d.Ecrire("grille.txt", TexteGrille({0, 1, 2, 3, 4, 5})));
+  TGrilleIgn m(d.write("grille.mnt", mnt));
+  TGrilleIgn t(d.write("grille.txt", TexteGrille({0, 1, 2, 3, 4, 5})));
   EXPECT_EQ(m.tx, t.tx);
   EXPECT_EQ(m.ty, t.ty);
   EXPECT_EQ(m.tz, t.tz);
 }
 
 TEST(GrilleIgn, ShortOrBrokenFilesRaiseInsteadOfLoadingGarbage) {
-  DossierTemporaire d;
-  EXPECT_THROW(TGrilleIgn(d.Ecrire("a.txt", " GR3D\n")), EGeodesie);
-  EXPECT_THROW(TGrilleIgn(d.Ecrire("b.txt", " GR3D\n GR3D1 0 2 40 41 0 1\n\n\n")), EGeodesie);  // zero step
-  EXPECT_THROW(TGrilleIgn(d.Ecrire("c.txt", TexteGrille({0}) + "00009 1,0 40,0 5\n")), EGeodesie);
-  EXPECT_THROW(TGrilleIgn(d.Ecrire("d.txt", TexteGrille({0}) + "00009 9,0 40,0 1 2 3\n")), EGeodesie);
-  EXPECT_THROW(TGrilleIgn(d.Ecrire("e.mnt", "0 2 40 41 1 1\n1 2 3 4\n")), EGeodesie);
-  EXPECT_THROW(TGrilleIgn(d.Ecrire("f.txt", " GR3D\n GR3D1 0 1e9 0 1e9 1e-3 1e-3\n")), EGeodesie);
+  TempDir d;
+  EXPECT_THROW(TGrilleIgn(d.write("a.txt", " GR3D\n")), EGeodesie);
+  EXPECT_THROW(TGrilleIgn(d.write("b.txt", " GR3D\n GR3D1 0 2 40 41 0 1\n\n\n")), EGeodesie);  // zero step
+  EXPECT_THROW(TGrilleIgn(d.write("c.txt", TexteGrille({0}) + "00009 1,0 40,0 5\n")), EGeodesie);
+  EXPECT_THROW(TGrilleIgn(d.write("d.txt", TexteGrille({0}) + "00009 9,0 40,0 1 2 3\n")), EGeodesie);
+  EXPECT_THROW(TGrilleIgn(d.write("e.mnt", "0 2 40 41 1 1\n1 2 3 4\n")), EGeodesie);
+  EXPECT_THROW(TGrilleIgn(d.write("f.txt", " GR3D\n GR3D1 0 1e9 0 1e9 1e-3 1e-3\n")), EGeodesie);
 }
 
 TEST(GrilleIgn, RealIgnFileWithDecimalPointsLoads) {

@@ -74,7 +74,7 @@ class EntreeJournalAuto : public ::testing::Test {
     return e;
   }
 
-  testing::TempDir dir_;
+  TempDir dir_;
   std::filesystem::path journal_;
   std::filesystem::path historique_;
 };

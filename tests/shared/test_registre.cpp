@@ -19,7 +19,7 @@ void touch(const fs::path& file) {
 
 class Registre : public ::testing::Test {
  protected:
-  testing::TempDir dir_;
+  TempDir dir_;
   fs::path root() const { return dir_.path() / "disque"; }
 };
 

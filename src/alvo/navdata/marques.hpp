@@ -1,0 +1,97 @@
+#pragma once
+// The marks store "bd/mark.db": named positions with an icon, a layer and a
+// free text. Every operation opens the table, works and closes it again, so
+// that the other programs always see the marks as they are on disk. Names
+// compare exactly (case-sensitive). Table failures raise
+// platform::TableError.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "alvo/navdata/calques.hpp"
+#include "platform/table.hpp"
+#include "shared/types.hpp"
+
+namespace corvel::alvo::navdata {
+
+inline constexpr int kPasDeRoute = -1;  // "Route_suivie" of a mark without a course line
+
+// Defaults for the next mark, remembered for the run of the program.
+struct DefautsMarque {
+  std::string icone;  // data directory + "/icon/rouge.bmp" at start
+  int calque = 1;
+  int position_icone = 1;
+};
+
+struct Marque {
+  std::string nom;
+  shared::t_position position;
+  int calque = 1;
+  std::string icone;
+  std::string informations;
+  int route_suivie = kPasDeRoute;
+  bool virtuel = false;
+};
+
+class Marques {
+ public:
+  explicit Marques(std::filesystem::path dossier_donnees);
+
+  // The table file, created empty with its layout when missing.
+  std::filesystem::path fichier() const;
+  platform::Table ouvrir() const;
+
+  bool exist_marque(std::string_view nom) const;
+  std::optional<Marque> lire(std::string_view nom) const;
+  // 1-based position of the mark in key order (what a record number means to
+  // the GSM program); nothing when absent.
+  std::optional<int> numero(std::string_view nom) const;
+
+  // Creates the mark or rewrites the one of that name; the position texts are
+  // recomputed. Unless the layer is the targets' layer, the layer is made
+  // visible in `calques` when one is given.
+  void ecrire_marque(std::string_view nom, std::string_view icone, int route_suivie, int calque,
+                     const shared::t_position& position, std::string_view texte,
+                     CalquesVisibles* calques = nullptr);
+
+  // Appends a mark from decimal-degree texts (comma or point) with the
+  // remembered icon and layer; returns the name as stored (at most 20
+  // characters). Throws std::invalid_argument for a text that is not a
+  // number or a position out of range, and platform::TableError when the
+  // name already exists.
+  std::string ajouter_marque(std::string_view nom, std::string_view latitude,
+                             std::string_view longitude);
+
+  // True when a route other than `route` uses the mark: first the route on
+  // screen (its waypoint names), then the stored routes of "bd/routes.db".
+  bool marque_utilisee(std::string_view route, std::string_view nom,
+                       const std::vector<std::string>& route_affichee = {}) const;
+
+  // Deletes a mark that no other route uses; in route-marks-only mode only a
+  // route mark (layer 10). True when a record was deleted.
+  bool supprimer_marque(std::string_view route, std::string_view nom, bool marques_route_seulement,
+                        const std::vector<std::string>& route_affichee = {});
+
+  // The mark belongs to a saved route now: "Virtuel" = 0.
+  void marque_enregistree(std::string_view nom);
+
+  // Removes the targets kept as marks (layer 8) and the virtual points, which
+  // never outlive a session. Returns how many records went.
+  int supprimer_temporaires();
+
+  std::vector<Marque> toutes() const;
+
+  DefautsMarque& defauts() { return defauts_; }
+  const std::filesystem::path& dossier_donnees() const { return dossier_; }
+
+ private:
+  std::filesystem::path dossier_;
+  DefautsMarque defauts_;
+};
+
+// Makes the layer of the mark `nom` visible; false when there is no such mark.
+bool activation_calque(const Marques& marques, std::string_view nom, CalquesVisibles& calques);
+
+}  // namespace corvel::alvo::navdata

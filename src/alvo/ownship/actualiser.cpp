@@ -1,0 +1,46 @@
+#include "alvo/ownship/actualiser.hpp"
+
+#include "shared/decimal_text.hpp"
+
+namespace corvel::alvo::ownship {
+
+namespace {
+
+std::optional<double> valeur(const Seuil& s, double diviseur) {
+  if (!s.actif || s.texte.empty()) return std::nullopt;
+  auto v = shared::parse_decimal_any(s.texte);
+  if (!v) return std::nullopt;
+  return *v / diviseur;
+}
+
+}  // namespace
+
+std::vector<int> alarmes_navire(const t_navire& n, const SeuilsAlarmes& s) {
+  std::vector<int> a;
+  auto sous = [&](const Seuil& seuil, double diviseur, double x, int alarme) {
+    if (auto v = valeur(seuil, diviseur); v && x < *v) a.push_back(alarme);
+  };
+  auto sur = [&](const Seuil& seuil, double diviseur, double x, int alarme) {
+    if (auto v = valeur(seuil, diviseur); v && x > *v) a.push_back(alarme);
+  };
+  sous(s.mini_vitfond, 10, n.fond.longueur, 4);
+  sur(s.maxi_vitfond, 10, n.fond.longueur, 8);
+  sous(s.mini_vent, 10, n.vent_apparent.longueur, 5);
+  sur(s.maxi_vent, 10, n.vent_apparent.longueur, 9);
+  sous(s.mini_sondeur, 1, n.sondeur, 6);
+  sur(s.maxi_sondeur, 1, n.sondeur, 10);
+  return a;
+}
+
+ResultatCycle actualiser_navire(const t_navire& navire, const ContexteCycle& c) {
+  ResultatCycle r;
+  ajouter_historique(c.fichiers.historique, navire, c.complements, c.maintenant);
+  r.vtrack = calculer_vtrack(c.route, navire.position, navire.fond, c.maintenant.days(), c.pilote_inverse,
+                             c.distance_cap);
+  ecrire_vtrack(c.vtrack, r.vtrack);
+  ajouter_trace(c.fichiers.trace, navire.position, c.longueur_trace);
+  r.alarmes = alarmes_navire(navire, c.seuils);
+  return r;
+}
+
+}  // namespace corvel::alvo::ownship

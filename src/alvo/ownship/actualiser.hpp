@@ -1,0 +1,50 @@
+#pragma once
+// One position cycle of the own ship: history row, route state file, track
+// and threshold alarms, in that order. Any table or file failure raises and
+// leaves the rows already written intact.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "alvo/ownship/historique.hpp"
+#include "alvo/ownship/navire.hpp"
+#include "alvo/ownship/vtrack.hpp"
+
+namespace corvel::alvo::ownship {
+
+// A threshold of the settings window: ticked, and its text as stored (digits
+// only; speeds and wind are compared as text / 10, depth as the text).
+struct Seuil {
+  bool actif = false;
+  std::string texte;
+};
+
+struct SeuilsAlarmes {
+  Seuil mini_vitfond, maxi_vitfond, mini_vent, maxi_vent, mini_sondeur, maxi_sondeur;
+};
+
+// Alarm numbers raised by the ship's speed over ground (4 below, 8 above),
+// apparent wind speed (5, 9) and depth (6, 10). An unticked box, an empty
+// text or one that is not a number raises nothing.
+std::vector<int> alarmes_navire(const t_navire& navire, const SeuilsAlarmes& seuils);
+
+struct ContexteCycle {
+  FichiersNavire fichiers;
+  std::filesystem::path vtrack;
+  EtatRoute route;
+  ComplementsHistorique complements;
+  shared::DateTime maintenant;
+  int longueur_trace = kLongueurTraceDefaut;
+  bool pilote_inverse = false;
+  CalculDistanceCap distance_cap;
+  SeuilsAlarmes seuils;
+};
+
+struct ResultatCycle {
+  EnregistrementVtrack vtrack;
+  std::vector<int> alarmes;
+};
+
+ResultatCycle actualiser_navire(const t_navire& navire, const ContexteCycle& contexte);
+
+}  // namespace corvel::alvo::ownship

@@ -23,6 +23,8 @@ constexpr Command kCommands[] = {
     {"table", corvel::alvoctl::cmd_table, "table FILE"},
     {"importer", corvel::alvoctl::cmd_importer, "importer TABLE CSV"},
     {"geo", corvel::alvoctl::cmd_geo, "geo [--defs FILE] SOURCE DEST A B [--zone N] [--zone-out N] [--format 0|1|2|3]"},
+    {"ais", corvel::alvoctl::cmd_ais, "ais [PAYLOAD ...]  (without payloads: AIVDM/AIVDO sentences on standard input)"},
+    {"nmea", corvel::alvoctl::cmd_nmea, "nmea FILE"},
 };
 
 int usage() {

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "alvo/intake/schemas.hpp"
 #include "platform/text.hpp"
 
 namespace corvel::alvoctl {
@@ -13,7 +14,15 @@ namespace {
 using SchemaFn = std::function<platform::TableSchema()>;
 
 // Each module that owns a table of the installation adds it here.
-std::vector<std::pair<std::string_view, SchemaFn>> schemas() { return {}; }
+std::vector<std::pair<std::string_view, SchemaFn>> schemas() {
+  return {
+      {"centrale.db", alvo::intake::schema_centrale},
+      {"i_centrale.db", alvo::intake::schema_i_centrale},
+      {"ais.db", alvo::intake::schema_ais},
+      {"arpa.db", alvo::intake::schema_arpa},
+      {"log.db", alvo::intake::schema_log},
+  };
+}
 
 }  // namespace
 

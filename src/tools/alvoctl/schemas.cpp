@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "alvo/intake/schemas.hpp"
+#include "centrale/schemas.hpp"
 #include "platform/text.hpp"
 
 namespace corvel::alvoctl {
@@ -16,6 +17,8 @@ using SchemaFn = std::function<platform::TableSchema()>;
 // Each module that owns a table of the installation adds it here.
 std::vector<std::pair<std::string_view, SchemaFn>> schemas() {
   return {
+      {"portconfig.db", centrale::portconfig_schema},
+      {"multconfig.db", centrale::multconfig_schema},
       {"centrale.db", alvo::intake::schema_centrale},
       {"i_centrale.db", alvo::intake::schema_i_centrale},
       {"ais.db", alvo::intake::schema_ais},

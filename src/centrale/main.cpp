@@ -1,0 +1,34 @@
+// centrale: the NMEA multiplexer. Its command line is ignored; it runs in the
+// current directory (the installation) and answers on the bus as "centrale".
+#include <QApplication>
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+
+#include "centrale/tf_mult.hpp"
+#include "platform/qt/bus_endpoint.hpp"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(corvel::centrale::kTitreCentrale);
+  // The window hides itself and refuses to close while the main program runs:
+  // the end comes from its close handler only.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  corvel::platform::BusEndpoint endpoint;
+  try {
+    endpoint.register_title(corvel::centrale::kTitreCentrale);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "centrale: %s\n", e.what());
+    return 1;
+  }
+  corvel::centrale::Tf_mult form(std::filesystem::current_path());
+  endpoint.attach_window(&form);
+  endpoint.set_handler([&form](const corvel::platform::BusMessage& m) { return form.message(m); });
+  form.show();
+  endpoint.set_ready(true);
+  const int status = app.exec();
+  endpoint.set_ready(false);
+  return status;
+}

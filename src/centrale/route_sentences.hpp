@@ -1,0 +1,32 @@
+#pragma once
+// The navigation sentences sent every 2 s to an autopilot or repeater, built
+// from the route state: WPL, BWC and XTE ("Tracking"), RMB, APB. Each is
+// returned with its checksum, without CR LF (the sender adds it).
+#include <string>
+#include <vector>
+
+#include "centrale/vtrack.hpp"
+
+namespace corvel::centrale {
+
+std::string phrase_wpl(const EtatRoute& e);
+std::string phrase_bwc(const EtatRoute& e);
+std::string phrase_xte(const EtatRoute& e);
+std::string phrase_rmb(const EtatRoute& e);
+std::string phrase_apb(const EtatRoute& e);
+
+struct ChoixPhrases {
+  bool tracking = false;   // WPL + BWC + XTE
+  bool rmb = false;
+  bool autopilot = false;  // APB
+};
+
+// The sentences of one tick, in sending order; none when no waypoint is
+// active. Throws std::invalid_argument when a field of the state cannot be
+// written (the whole tick is then skipped rather than sending part of it).
+std::vector<std::string> phrases_route(const EtatRoute& e, const ChoixPhrases& choix);
+
+// "$GPWPL" of a mark of the marks table: ddmm.mm0 and dddmm.mm0 positions.
+std::string phrase_wpl_marque(double latitude, double longitude, const std::string& nom);
+
+}  // namespace corvel::centrale

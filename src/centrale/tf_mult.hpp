@@ -1,0 +1,158 @@
+#pragma once
+// The multiplexer's window "Multiplexeur NMEA": slot labels, pictures and
+// lights, the port settings of the selected slot, the running-mode options,
+// the reception and emission logs, and the handler of the bus messages that
+// the main program sends it. The rules themselves live in the plain classes
+// it calls (intake, buffer, sentences, configuration).
+#include <QMainWindow>
+#include <QTimer>
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "centrale/configuration.hpp"
+#include "centrale/intake.hpp"
+#include "centrale/port_names.hpp"
+#include "centrale/reception_buffer.hpp"
+#include "centrale/simulation.hpp"
+#include "centrale/vtrack.hpp"
+#include "platform/bus_message.hpp"
+#include "platform/packet_framer.hpp"
+#include "platform/serial_settings.hpp"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+class QWidget;
+
+namespace corvel::platform {
+class SerialLink;
+}
+
+namespace corvel::centrale {
+
+// Messages of the main program to the multiplexer, and its full-buffer signal.
+inline constexpr std::uint32_t kMsgMontrer = 1124;
+inline constexpr std::uint32_t kMsgRecharger = 1125;
+inline constexpr std::uint32_t kMsgActiver = 1126;
+inline constexpr std::uint32_t kMsgFichierNmea = 1127;
+inline constexpr std::uint32_t kMsgLiberer = 1128;
+inline constexpr std::uint32_t kMsgTerminer = 1129;
+inline constexpr std::uint32_t kMsgTamponPlein = 1131;
+
+inline constexpr const char* kTitreCentrale = "centrale";
+inline constexpr const char* kTitreAlvo = "alvo_exe";
+
+class Tf_mult : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // `data_dir` is the working directory (the installation).
+  explicit Tf_mult(std::filesystem::path data_dir, QWidget* parent = nullptr);
+  ~Tf_mult() override;
+
+  // The application-wide handler of bus messages 1124 to 1129.
+  std::int64_t message(const platform::BusMessage& m);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void construire();
+  void FormShow();
+  void ComDataPacket1Packet(int slot, const QByteArray& packet);
+  void portPerdu(int slot, const QString& raison);
+  void Timer1Timer();
+  void Timer2Timer();
+  void Timer3Timer();
+  void simulClick();
+  void Image1Click(int slot);
+  void port1Click(int slot);
+  void ComboBox3Change(const QString& nom);
+  void ComboBox1Change();
+  void ComComboBoxChange(int picker, const QString& texte);
+  void DBEdit10Change(const QString& texte);
+  void ComboBox2Change(const QString& texte);
+  void EnvoiWP1Click();
+  void Voirlafenetredmission1Click();
+
+  void activer();
+  void liberer();
+  void recharger_route();
+  void ecrire_nmea();
+
+  void disposition_configuration();
+  void disposition_marche();
+  void appliquer_cadrages();
+  void reconstruire_liste_slots();
+  void montrer_slot(int slot);
+  int slot_choisi() const;
+  void charger_reglages_slot();
+  void envoyer(const std::string& phrase);  // to Memo2 and the output port, with CR LF
+  void journal_emission(const std::string& ligne);
+  void rafraichir_memos();
+  void signaler(const QString& texte);
+  bool alvo_present() const;
+
+  std::filesystem::path data_dir_;
+  Configuration config_;
+  Liaisons liaisons_;
+  ReceptionBuffer tampon_;
+  Simulation simulation_;
+  EtatRoute route_;
+  NomsSlots noms_;
+  std::array<platform::SerialSettings, kSlotCount> reglages_{};
+  std::array<platform::Framing, kSlotCount> cadrages_{};
+  std::array<std::unique_ptr<platform::SerialLink>, kSlotCount> ports_;
+  std::deque<std::string> emission_;  // the emission log, bounded
+  bool memo1_sale_ = true;
+  bool memo2_sale_ = true;
+  int slot_picker_ = 0;  // the slot whose label the port picker covers
+  int slot_lie_ = 0;     // the slot the setting pickers are bound to
+
+  // Controls, named as the form names them.
+  std::array<QPushButton*, kSlotCount> port_{};
+  std::array<QToolButton*, kSlotCount> image_{};
+  std::array<QToolButton*, kSlotCount> lumiere_{};
+  QWidget* panneau_images_ = nullptr;
+  QWidget* panneau_lumieres_ = nullptr;
+  QGroupBox* configuration_ = nullptr;
+  QGroupBox* marche_ = nullptr;
+  QGroupBox* reception_ = nullptr;
+  QGroupBox* emission_groupe_ = nullptr;
+  QComboBox* ComboBox1 = nullptr;
+  QComboBox* ComboBox2 = nullptr;
+  QComboBox* ComboBox3 = nullptr;
+  std::array<QComboBox*, 5> ComComboBox{};
+  QPushButton* BitBtn1 = nullptr;
+  QLineEdit* DBEdit10 = nullptr;
+  QLineEdit* lignes_ = nullptr;
+  QCheckBox* simul = nullptr;
+  QCheckBox* reemission_ = nullptr;
+  QCheckBox* tracking_ = nullptr;
+  QCheckBox* crmb_ = nullptr;
+  QCheckBox* autopilot_ = nullptr;
+  QPlainTextEdit* Memo1 = nullptr;
+  QPlainTextEdit* Memo2 = nullptr;
+  QAction* Quitter1 = nullptr;
+  QAction* Libererlesliaisons1 = nullptr;
+  QAction* CrerfichierNMEA1 = nullptr;
+  QAction* EnvoiWP1 = nullptr;
+  QAction* Voirlafenetredmission1 = nullptr;
+  QTimer Timer1, Timer2, Timer3, Timer4, rafraichissement_;
+  bool construit_ = false;
+};
+
+}  // namespace corvel::centrale

@@ -61,9 +61,9 @@ int cmd_ais(const Args& args) {
     ++numero;
     if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
     const auto debut = ligne.find('!');
-    if (debut == std::string::npos) continue;  // comments and other sentences
+    if (debut == std::string::npos || ligne.front() == '#') continue;  // comments and other sentences
     std::string_view phrase = std::string_view(ligne).substr(debut);
-    if (phrase.substr(3, 3) != "VDM" && phrase.substr(3, 3) != "VDO") continue;
+    if (phrase.size() < 6 || (phrase.substr(3, 3) != "VDM" && phrase.substr(3, 3) != "VDO")) continue;
     // Trailing fields after the checksum (receiver tags) are not part of it.
     const auto etoile = phrase.find('*');
     if (etoile != std::string_view::npos) phrase = phrase.substr(0, etoile + 3);

@@ -1,0 +1,56 @@
+#pragma once
+// The main window TX25: the raster chart pane, the instrument panel with the
+// GPS box, the course-deviation lights, the position, waypoint and
+// cross-track displays, and the "Centrale de navigation" button. Controls
+// carry their names as object names. The window holds no logic: the session
+// fills it and listens to it.
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace corvel::alvo::session {
+
+class TX25 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TX25(QWidget* parent = nullptr);
+
+  QLabel* Image1;          // the chart image
+  QFrame* panneau;         // the instrument panel
+  QCheckBox* GPS1;
+  QLabel* Label_gps;
+  QPushButton* centrale_navigation;  // "Centrale de navigation"
+  QLineEdit* Edit_position;          // the ship's position texts
+  QLineEdit* Edit_wp;                // the active waypoint
+  QLabel* Label_distance;            // "Distance: ..."
+  QLabel* Label_xte;                 // "XTE: ..."
+  QLabel* Image_xte;                 // the cross-track marker
+  QLabel* Label_ecart;               // course deviation value
+  std::map<std::string, QLabel*> feux;  // the 20 deviation lights by name
+
+  // Lights exactly the named deviation lights.
+  void allumer_feux(const std::vector<std::string>& allumes);
+
+  // Asked before the window closes; false keeps it open.
+  std::function<bool()> avant_fermeture;
+  // Mouse wheel over the chart: true when turned down.
+  std::function<void(bool)> molette;
+  // The chart area changed size.
+  std::function<void(int, int)> taille_carte;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+};
+
+}  // namespace corvel::alvo::session

@@ -1,0 +1,27 @@
+// alvo_exe: the main navigation program. Without one of its two start
+// tokens it ends at once, silently, before touching anything.
+#include <QApplication>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "alvo/session/demarrage.hpp"
+#include "alvo/session/session.hpp"
+#include "platform/bus_runtime.hpp"
+
+int main(int argc, char** argv) {
+  using namespace corvel::alvo::session;
+  const auto mode = mode_depart(argc, argv);
+  if (!mode) return 0;
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QString::fromUtf8(kTitreApplication.data()));
+  try {
+    Session session(*mode, std::filesystem::current_path());
+    if (!session.creer()) return 0;
+    session.montrer();
+    return app.exec();
+  } catch (const corvel::platform::BusError& e) {
+    std::fprintf(stderr, "alvo_exe: %s\n", e.what());
+    return 1;
+  }
+}

@@ -1,0 +1,489 @@
+#include "alvo/session/session.hpp"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <cstdio>
+#include <fstream>
+
+#include "alvo/charts/orthodromie.hpp"
+#include "alvo/common/message_info.hpp"
+#include "alvo/gsm/lien_gsm.hpp"
+#include "alvo/navdata/marques.hpp"
+#include "alvo/ownship/actualiser.hpp"
+#include "alvo/ownship/affichage_wp.hpp"
+#include "alvo/ownship/dessin_navire.hpp"
+#include "alvo/ownship/icone_navire.hpp"
+#include "alvo/ownship/triangle.hpp"
+#include "alvo/session/compas.hpp"
+#include "alvo/session/installation.hpp"
+#include "platform/bus_client.hpp"
+#include "platform/ini_file.hpp"
+#include "platform/paths.hpp"
+#include "platform/process_files.hpp"
+#include "platform/qt/process_start.hpp"
+#include "shared/date_time.hpp"
+#include "shared/journal_auto.hpp"
+#include "shared/registre.hpp"
+
+namespace corvel::alvo::session {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Shows a numbered message without blocking the loop: companions' messages
+// and timers go on while the box is open.
+Informateur informateur_non_bloquant(QWidget** parent) {
+  return [parent](int n) {
+    auto* box = new QMessageBox(QMessageBox::Information, QString::fromUtf8(kLegendeMessageInfo.data()),
+                                QString::fromStdString(texte_message_info(n)), QMessageBox::Ok, *parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->open();
+  };
+}
+
+void poster_si_present(std::string_view titre, std::uint32_t msg, std::int64_t w = 0, std::int64_t l = 0) {
+  if (platform::find_window(titre)) platform::post_message(titre, msg, w, l);
+}
+
+QSize taille_ecran() {
+  auto* s = QGuiApplication::primaryScreen();
+  return s ? s->size() : QSize(1024, 768);
+}
+
+QWidget* g_parent_boites = nullptr;
+
+}  // namespace
+
+Session::Session(Mode mode, fs::path dossier, QObject* parent)
+    : QObject(parent),
+      mode_(mode),
+      dossier_(std::move(dossier)),
+      marques_(dossier_),
+      fichiers_(dossier_),
+      vue_(dossier_, informateur_non_bloquant(&g_parent_boites)) {
+  // 1. Common folder and its templates; chart packs of the installation.
+  preparer_dossier_commun(platform::common_folder(), dossier_);
+  if (auto installation = shared::dossier_installation(registre_)) enregistrer_packs(registre_, *installation);
+  // 3-4. An older centrale is asked to close; a new one is started when none answers.
+  if (platform::find_window(kTitreCentrale)) {
+    platform::post_message(kTitreCentrale, platform::kBusShow);
+    platform::post_message(kTitreCentrale, platform::WM_CLOSE);
+  }
+  if (mode_ == Mode::Normal && !platform::find_window(kTitreCentrale))
+    platform::start_program(kCommandeCentrale, dossier_);
+
+  fenetre_ = std::make_unique<TX25>();
+  g_parent_boites = fenetre_.get();
+  boucle_ = std::make_unique<BoucleSession>(mode_, *this, this);
+  crochet_ = std::make_unique<CrochetMessages>(*boucle_, *this);
+  navigation_ = std::make_unique<charts::NavigationCarte>(vue_, informateur_non_bloquant(&g_parent_boites));
+  vue_.fermer = [this] { QTimer::singleShot(0, fenetre_.get(), &QWidget::close); };
+  vue_.annonce_carte = [this](const std::string& nom) {
+    platform::IniFile(fichier_sponsor(dossier_)).write_string("Journal", "Carte", nom);
+    poster_si_present(kTitreRepetiteurs, 1224);
+  };
+  vue_.dessin_navire = [this](charts::ContexteCalque& c) {
+    const auto px = c.carte.geo_vers_pixel(navire_.position, false);
+    ownship::OptionsDessinNavire o;
+    o.mode_flotte = mode_ == Mode::Flotte;
+    o.nom = c.options.nom_navire;
+    o.route_fond = c.options.route_fond;
+    o.route_surface = c.options.route_surface;
+    const auto r = ownship::dessiner_navire(c.painter, navire_, px.dans_vue ? std::optional(QPoint(px.x, px.y))
+                                                                            : std::nullopt,
+                                            o, dossier_);
+    fenetre_->Edit_position->setText(r.texte_position);
+  };
+
+  // 5. The message hook, on the bus under the program's title.
+  bus_.register_title(kTitreApplication);
+  bus_.attach_window(fenetre_.get());
+  bus_.set_handler([this](const platform::BusMessage& m) { return crochet_->traiter(m); });
+
+  // 7. sponsor.ini and the caption.
+  sponsor_ = lire_sponsor(dossier_, taille_ecran().width());
+  fenetre_->setWindowTitle(QString::fromStdString(legende(sponsor_, mode_)));
+  // 10. Registry values and the session folders.
+  reglages_ = lire_reglages(registre_, mode_);
+  creer_dossiers_session(dossier_);
+
+  fenetre_->avant_fermeture = [this] { return fermer(); };
+  fenetre_->molette = [this](bool bas) { boucle_->molette(bas); };
+  fenetre_->taille_carte = [this](int w, int h) {
+    if (w <= 0 || h <= 0) return;
+    vue_.set_taille_vue(w, h);
+    if (demarree_ && vue_.carte().charge()) {
+      vue_.afficher_carte(false);
+      vue_.trace_navire();
+    }
+    afficher_carte();
+  };
+  connect(fenetre_->centrale_navigation, &QPushButton::clicked, this, [this] { demarrer_repetiteurs(); });
+  connect(fenetre_->GPS1, &QCheckBox::toggled, this, [this](bool on) {
+    reglages_.gps1 = on;
+    if (on) {
+      if (!platform::find_window(kTitreCentrale)) platform::start_program(kCommandeCentrale, dossier_);
+      poster_si_present(kTitreCentrale, 1126);
+    } else {
+      poster_si_present(kTitreCentrale, 1128);
+    }
+  });
+}
+
+Session::~Session() { g_parent_boites = nullptr; }
+
+bool Session::creer() {
+  // 11. Screen size.
+  const QSize ecran = taille_ecran();
+  if (ecran.width() < 800 || ecran.height() < 600) {
+    QMessageBox::information(nullptr, QString::fromUtf8(kLegendeMessageInfo.data()),
+                             QString::fromStdString(texte_message_info(16)));
+    return false;
+  }
+  // 13-14. Markers of the last session; the GPS timer; tables are named.
+  supprimer_marqueurs(dossier_);
+  boucle_->timer_lecture_gps.setInterval(BoucleSession::kIntervalleGps);
+  // 15. Companion messages are handled from now on.
+  crochet_->set_actif(true);
+  bus_.set_ready(true);
+  return true;
+}
+
+void Session::montrer() {
+  registre_.write_string("Software\\Corvel\\ChartPane", "ALVO", "STREAM", "0");
+  // 4. Alarm switches of the ship record. A damaged record is set aside (kept
+  // under another name) and a fresh one made, after telling the user.
+  try {
+    mobile_ = lire_mobile(dossier_);
+  } catch (const platform::TableError&) {
+    const auto f = fichier_mobile(dossier_);
+    std::error_code ec;
+    fs::rename(f, fs::path(f).concat(".endommage"), ec);
+    vue_.carte();  // nothing else to undo
+    informateur_non_bloquant(&g_parent_boites)(17);
+    mobile_ = lire_mobile(dossier_);
+  }
+  fenetre_->resize(taille_ecran().width(), taille_ecran().height() - 40);
+  fenetre_->move(0, sponsor_.nbr_fenetres == 2 ? 40 : 5);
+  fenetre_->show();
+  suite_show();
+
+  // 7. A chart pack waiting for its installer: start it and close.
+  if (auto installation = shared::dossier_installation(registre_)) {
+    if (auto pack = pack_en_attente(*installation)) {
+      platform::start_program(pack->commande, pack->dossier);
+      QTimer::singleShot(0, fenetre_.get(), &QWidget::close);
+      return;
+    }
+  }
+  // 8. Targets and virtual points never outlive a session.
+  marques_.supprimer_temporaires();
+  // 13. Check boxes.
+  fenetre_->GPS1->blockSignals(true);
+  fenetre_->GPS1->setChecked(reglages_.gps1);
+  fenetre_->GPS1->blockSignals(false);
+  vue_.options.echelle = reglages_.echelle;
+  vue_.options.frontieres = reglages_.fron1;
+  vue_.options.limit_poursuite = reglages_.limit_poursuite;
+  navigation_->zoom_image = reglages_.cartes_virtuelles;
+  navigation_->voir_satellites = reglages_.vissat == "1";
+  // 16. Fleet mode: no GPS reading, ship names shown.
+  if (mode_ == Mode::Flotte) {
+    fenetre_->GPS1->setChecked(false);
+    fenetre_->GPS1->hide();
+    fenetre_->Label_gps->hide();
+    vue_.options.nom_navire = true;
+  }
+  // 17. A received text of the last session is stale; first read at once.
+  gsm::supprimer_texte_recu(dossier_);
+  boucle_->tick_lecture_gps();
+  // 18, 20. The repeaters.
+  if (fenetre_->centrale_navigation->isVisible() || mode_ == Mode::Flotte) demarrer_repetiteurs();
+}
+
+void Session::suite_show() {
+  charger_nom(nom_navire_sponsor(dossier_));
+  const QSize taille = fenetre_->Image1->size();
+  vue_.set_taille_vue(std::max(taille.width(), 200), std::max(taille.height(), 200));
+  boucle_->demarrer_journal(reglages_.freq_journal);
+  demarree_ = true;
+  navigation_->centrage_zoom_maxi(navire_.position);
+  afficher_carte();
+}
+
+void Session::charger_nom(const std::string& nom) {
+  navire_.nom = ownship::premiers_caracteres(nom, ownship::kLongueurNom);
+  ecrire_nom_mobile(dossier_, navire_.nom);
+  ownship::charger_navire(navire_, navire_.nom, mobile_.derniere, fichiers_);
+  vue_.navire.nom = navire_.nom;
+}
+
+void Session::afficher_carte() {
+  if (!fenetre_) return;
+  if (vue_.image().isNull()) return;
+  fenetre_->Image1->setPixmap(QPixmap::fromImage(vue_.image()));
+}
+
+ownship::CalculDistanceCap Session::calcul_distance() const {
+  return [this](const shared::t_position& a, const shared::t_position& b) {
+    const auto d = charts::distance_et_cap(a, b, vue_.carte());
+    return ownship::DistanceCap{d.distance, static_cast<double>(d.cap)};
+  };
+}
+
+// ---- position cycle ----
+
+void Session::position_flotte() {
+  auto m = marques_.lire(navire_.nom);
+  if (m) navire_.position = m->position;
+}
+
+void Session::demander_lecture() { poster_si_present("Centrale", 1127); }
+
+void Session::lire_instruments() {
+  // The decoding of the collected sentences belongs to the intake module;
+  // until it is there the buffer is consumed so that it does not grow.
+  platform::delete_file(platform::resolve_path(dossier_, "nmea.txt"));
+}
+
+void Session::actualiser() {
+  ownship::ContexteCycle c{fichiers_,
+                           platform::resolve_path(dossier_, "vtrack.dat"),
+                           route_,
+                           {},
+                           shared::DateTime::now(),
+                           reglages_.longueur_trace,
+                           sponsor_.pilote == 1,
+                           calcul_distance(),
+                           mobile_.seuils};
+  const auto r = ownship::actualiser_navire(navire_, c);
+  for (int a : r.alarmes) alarme(a);
+
+  vue_.navire.connu = true;
+  vue_.navire.position = navire_.position;
+  vue_.navire.fond = navire_.fond;
+  vue_.navire.surface = navire_.surface;
+  vue_.navire.nom = navire_.nom;
+  if (vue_.carte().charge() && !vue_.en_vue_poursuite(navire_.position))
+    navigation_->centrage(navire_.position);
+  else
+    vue_.rafraichir_carte();
+  afficher_carte();
+
+  // Waypoint display and deviation lights from the record just written.
+  const auto a = ownship::affichage_wp(r.vtrack, 0);
+  fenetre_->Label_distance->setText(QString::fromStdString(a.distance));
+  fenetre_->Label_xte->setText(QString::fromStdString(a.xte));
+  fenetre_->Edit_wp->setText(QString::fromStdString(route_.wp_actif));
+  if (!route_.wp_actif.empty()) {
+    const auto cp = compas(r.vtrack.navire_wp.cap, navire_.fond.direction);
+    fenetre_->allumer_feux(cp.allumes);
+    fenetre_->Label_ecart->setText(QString::number(cp.ecart));
+  } else {
+    fenetre_->allumer_feux({});
+    fenetre_->Label_ecart->clear();
+  }
+
+  if (fenetre_->GPS1->isChecked()) poster_si_present("Centrale", 1125);
+  poster_si_present(kTitreRepetiteurs, 1228);
+  poster_si_present(kTitreVevizode, 1124);
+}
+
+void Session::journal_auto() {
+  const auto journal = platform::resolve_path(dossier_, "bd/journal.db");
+  // The logbook table belongs to the logbook module; without it nothing is kept.
+  if (!fs::exists(journal)) return;
+  shared::entree_journal_auto(navire_.nom, journal, fichiers_.historique,
+                              {navire_.position.latitude, navire_.position.longitude, navire_.fond.longueur,
+                               navire_.fond.direction, shared::DateTime::now()});
+}
+
+void Session::zoom_molette(bool zoom_avant) {
+  const auto p = navigation_->geo_centre();
+  if (zoom_avant)
+    navigation_->zoom(p, false);
+  else
+    navigation_->dezoom(p, false);
+  afficher_carte();
+}
+
+void Session::annoncer_navire_repetiteurs() { poster_si_present(kTitreRepetiteurs, 1128); }
+
+void Session::erreur_cycle(const std::string& message) {
+  derniere_erreur_ = message;
+  std::fprintf(stderr, "alvo_exe: cycle interrompu : %s\n", message.c_str());
+  if (fenetre_) fenetre_->statusBar()->showMessage(QString::fromStdString(message));
+}
+
+// ---- messages ----
+
+void Session::disposition(int largeur, bool lancer_vevizode) {
+  poster_si_present(kTitreVevizode, platform::WM_CLOSE);
+  fenetre_->resize(largeur, fenetre_->height());
+  const bool etroite = largeur < taille_ecran().width() - 15;
+  fenetre_->centrale_navigation->setVisible(!etroite);
+  if (lancer_vevizode) platform::start_program(kCommandeVevizode, dossier_);
+}
+
+void Session::charger_carte_txt() {
+  std::ifstream in(platform::resolve_path(dossier_, "carte.txt"));
+  std::string nom;
+  if (!in || !std::getline(in, nom)) return;
+  if (!nom.empty() && nom.back() == '\r') nom.pop_back();
+  if (nom == vue_.carte().nom) return;
+  if (navigation_->ouvrir_carte(nom)) afficher_carte();
+}
+
+void Session::ouvrir_ports() {
+  if (!sponsor_.ports.empty()) platform::open_document(sponsor_.ports);
+}
+
+void Session::position_journal() {
+  const auto log = platform::resolve_path(dossier_, "bd/log.db");
+  if (!fs::exists(log)) return;
+  auto t = platform::Table::open(log);
+  if (t.is_empty()) return;
+  t.last();
+  const std::string id = t.as_string("Identification");
+  if (id != navire_.nom) {
+    platform::IniFile(fichier_sponsor(dossier_)).write_string("Journal", "nom", id);
+    changement_navire();
+    return;
+  }
+  navire_.position = {t.as_float("RLatitude"), t.as_float("Rlongitude")};
+  navire_.fond = {t.as_float("Vitesse_fond"), t.as_float("Cap_fond")};
+  journal_auto();
+  navigation_->centrage_zoom_maxi(navire_.position);
+  afficher_carte();
+}
+
+void Session::sauver_marque_navire() {
+  marques_.ecrire_marque(navire_.nom,
+                         (dossier_.string() + ownship::icone_navire(dossier_, navire_.nom, 1)), -1,
+                         navdata::kCalqueNavires, navire_.position,
+                         "Position le " + shared::DateTime::now().to_short_text(), &calques_);
+}
+
+void Session::changement_navire() {
+  platform::IniFile ini(fichier_sponsor(dossier_));
+  const std::string nom = ownship::premiers_caracteres(ini.read_string("Journal", "nom", "Sans nom"),
+                                                       ownship::kLongueurNom);
+  const std::string sup = ini.read_string("Journal", "Sup", "NON");
+  ini.write_string("Journal", "Sup", "NON");
+  if (nom != navire_.nom) {
+    if (sup != "OUI") sauver_marque_navire();
+    charger_nom(nom);
+    navire_.fond = {};
+    navire_.courant = {};
+  }
+  if (!ownship::lire_position(navire_, fichiers_)) ownship::sauver_position(navire_, fichiers_);
+  // The ship's polar files, from the templates when missing.
+  const auto archive = platform::resolve_path(platform::common_folder(), "Analyse/archive");
+  if (navire_.nom.find_first_of("/\\") == std::string::npos) {
+    const auto polaire = platform::resolve_path(archive, navire_.nom);
+    const auto pol = platform::resolve_path(archive, navire_.nom + ".pol");
+    if (!fs::exists(polaire)) platform::copy_file(platform::resolve_path(archive, "Navire"), polaire, false);
+    if (!fs::exists(pol)) platform::copy_file(platform::resolve_path(archive, "Navire.pol"), pol, false);
+  }
+  journal_auto();
+  navigation_->centrage_zoom_maxi(navire_.position);
+  afficher_carte();
+  boucle_->timer_repetiteur.start();
+}
+
+void Session::redessiner() {
+  vue_.rafraichir_carte();
+  afficher_carte();
+}
+
+void Session::appel_navire() {
+  const std::string nom = platform::IniFile(fichier_sponsor(dossier_)).read_string("Journal", "Nouveau", "");
+  fenetre_->statusBar()->showMessage(QString::fromStdString("Appel du navire " + nom));
+}
+
+void Session::afficher_delai_lecture(int secondes) {
+  fenetre_->statusBar()->showMessage(QStringLiteral("Freq lecture GPS : %1 s").arg(secondes), 5000);
+}
+
+void Session::valeur_navire(int quoi, double valeur) {
+  switch (quoi) {
+    case 1: navire_.sondeur = valeur; break;
+    case 2: navire_.fond.direction = valeur; break;
+    case 3: navire_.fond.longueur = valeur; break;
+    default: break;
+  }
+}
+
+void Session::releve() {}
+
+void Session::supprimer_texte_gsm() { gsm::supprimer_texte_recu(dossier_); }
+
+void Session::alarme(int numero) { derniere_alarme_ = numero; }
+
+void Session::annoncer_alarme_repetiteurs() { poster_si_present(kTitreRepetiteurs, 1124); }
+
+void Session::demarrer_repetiteurs() {
+  if (!platform::find_window(kTitreRepetiteurs)) platform::start_program(commande_repetiteurs(mode_), dossier_);
+}
+
+// ---- close ----
+
+bool Session::fermer() {
+  if (fermeture_) return true;
+  // 1. Too many readings: archive first.
+  const auto releves = platform::resolve_path(dossier_, "bd/releves.db");
+  if (demarree_ && fs::exists(releves)) {
+    try {
+      if (platform::Table::open(releves).record_count() > 5000) {
+        QMessageBox::information(fenetre_.get(), QStringLiteral("Contrôle système"),
+                                 QStringLiteral("Votre fichier de relevés dépasse 5000 enregistrements\r"
+                                                "Vous devez l'archiver"));
+        return false;
+      }
+    } catch (const platform::TableError&) {
+    }
+  }
+  fermeture_ = true;
+  // 2. No more companion messages.
+  crochet_->set_actif(false);
+  bus_.set_ready(false);
+  boucle_->timer_lecture_gps.stop();
+  boucle_->pre_lecture.stop();
+  boucle_->timer_journal.stop();
+  // Each step is kept apart: a table that fails must not stop the
+  // companions from being told.
+  auto etape = [this](const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "alvo_exe: fermeture : %s\n", e.what());
+    }
+  };
+  if (demarree_) {
+    // 3. The ship's position as a layer-9 mark.
+    etape([&] { sauver_marque_navire(); });
+    // 4. Positions, ship record, settings.
+    etape([&] { ownship::sauver_position(navire_, fichiers_); });
+    etape([&] {
+      mobile_.derniere = navire_.position;
+      ecrire_mobile(dossier_, mobile_);
+    });
+    etape([&] { ecrire_reglages(registre_, reglages_); });
+  }
+  // 5-7. centrale releases its ports, then ends; the companions close.
+  poster_si_present(kTitreCentrale, 1128);
+  etape([&] { ecrire_sponsor_fermeture(dossier_, sponsor_); });
+  poster_si_present(kTitreCentrale, 1129);
+  for (auto titre : {kTitreGrib, kTitreRepetiteurs, kTitreVevizode}) poster_si_present(titre, platform::WM_CLOSE);
+  return true;
+}
+
+}  // namespace corvel::alvo::session

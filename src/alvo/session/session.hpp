@@ -1,0 +1,112 @@
+#pragma once
+// The session of alvo_exe: start, settings, tables, own ship, chart pane,
+// timers, companion messages and close, in the order the program needs them.
+#include <QObject>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "alvo/charts/navigation_carte.hpp"
+#include "alvo/charts/vue_carte.hpp"
+#include "alvo/navdata/calques.hpp"
+#include "alvo/navdata/marques.hpp"
+#include "alvo/ownship/navire.hpp"
+#include "alvo/ownship/vtrack.hpp"
+#include "alvo/session/actions.hpp"
+#include "alvo/session/boucle.hpp"
+#include "alvo/session/crochet.hpp"
+#include "alvo/session/demarrage.hpp"
+#include "alvo/session/fenetre_tx25.hpp"
+#include "alvo/session/mobile.hpp"
+#include "alvo/session/reglages.hpp"
+#include "platform/qt/bus_endpoint.hpp"
+#include "platform/registry.hpp"
+
+namespace corvel::alvo::session {
+
+class Session : public QObject, public ActionsSession {
+  Q_OBJECT
+
+ public:
+  // Creation of the main window (nothing is shown yet). Registers the title
+  // "alvo_exe" on the bus; throws platform::BusError when it is taken.
+  Session(Mode mode, std::filesystem::path dossier_donnees, QObject* parent = nullptr);
+  ~Session() override;
+
+  // Creation steps that may end the program; false when it must end
+  // (screen too small).
+  bool creer();
+  // Shows the window and starts the session.
+  void montrer();
+
+  TX25& fenetre() { return *fenetre_; }
+  BoucleSession& boucle() { return *boucle_; }
+  CrochetMessages& crochet() { return *crochet_; }
+  const ownship::t_navire& navire() const { return navire_; }
+  const ReglagesRegistre& reglages() const { return reglages_; }
+  const ReglagesSponsor& sponsor() const { return sponsor_; }
+  charts::VueCarte& vue() { return vue_; }
+  bool demarree() const { return demarree_; }
+
+  // ---- ActionsSession ----
+  void position_flotte() override;
+  void demander_lecture() override;
+  void lire_instruments() override;
+  void actualiser() override;
+  void journal_auto() override;
+  void zoom_molette(bool zoom_avant) override;
+  void annoncer_navire_repetiteurs() override;
+  void erreur_cycle(const std::string& message) override;
+  void disposition(int largeur, bool lancer_vevizode) override;
+  void charger_carte_txt() override;
+  void ouvrir_ports() override;
+  void position_journal() override;
+  void changement_navire() override;
+  void redessiner() override;
+  void appel_navire() override;
+  void afficher_delai_lecture(int secondes) override;
+  void valeur_navire(int quoi, double valeur) override;
+  void releve() override;
+  void supprimer_texte_gsm() override;
+  void alarme(int numero) override;
+  void annoncer_alarme_repetiteurs() override;
+
+  // The close sequence; false when the close is refused.
+  bool fermer();
+
+  int derniere_alarme() const { return derniere_alarme_; }
+  const std::string& derniere_erreur() const { return derniere_erreur_; }
+
+ private:
+  void suite_show();
+  void afficher_carte();
+  void charger_nom(const std::string& nom);
+  void sauver_marque_navire();
+  ownship::CalculDistanceCap calcul_distance() const;
+  void demarrer_repetiteurs();
+
+  Mode mode_;
+  std::filesystem::path dossier_;
+  platform::Registry registre_;
+  ReglagesRegistre reglages_;
+  ReglagesSponsor sponsor_;
+  FicheMobile mobile_;
+  navdata::Marques marques_;
+  navdata::CalquesVisibles calques_;
+  ownship::t_navire navire_;
+  ownship::FichiersNavire fichiers_;
+  ownship::EtatRoute route_;
+  charts::VueCarte vue_;
+  std::unique_ptr<charts::NavigationCarte> navigation_;
+  std::unique_ptr<TX25> fenetre_;
+  std::unique_ptr<BoucleSession> boucle_;
+  std::unique_ptr<CrochetMessages> crochet_;
+  platform::BusEndpoint bus_;
+  bool demarree_ = false;
+  bool fermeture_ = false;
+  int derniere_alarme_ = 0;
+  std::string derniere_erreur_;
+};
+
+}  // namespace corvel::alvo::session

@@ -1,0 +1,265 @@
+// The main loop and the message hook, driven tick by tick by the test, and
+// the main window created in a temporary data directory (offscreen).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QPixmap>
+
+#include <fstream>
+
+#include <stdexcept>
+#include <stdlib.h>
+
+#include "../../support/temp_dir.hpp"
+#include "alvo/session/boucle.hpp"
+#include "alvo/session/crochet.hpp"
+#include "alvo/session/session.hpp"
+#include "platform/table.hpp"
+
+namespace corvel::alvo::session {
+namespace {
+
+int argc_ = 1;
+char arg0_[] = "test";
+char* argv_[] = {arg0_, nullptr};
+
+struct Espion : ActionsSession {
+  std::vector<std::string> appels;
+  bool echec_actualiser = false;
+  void demander_lecture() override { appels.push_back("1127"); }
+  void lire_instruments() override { appels.push_back("lire"); }
+  void position_flotte() override { appels.push_back("flotte"); }
+  void actualiser() override {
+    appels.push_back("actualiser");
+    if (echec_actualiser) throw platform::TableError("table verrouillée");
+  }
+  void zoom_molette(bool avant) override { appels.push_back(avant ? "zoom+" : "zoom-"); }
+  void journal_auto() override { appels.push_back("journal"); }
+  void erreur_cycle(const std::string& m) override { appels.push_back("erreur:" + m); }
+  void disposition(int l, bool v) override { appels.push_back("1124:" + std::to_string(l) + (v ? "v" : "")); }
+  void valeur_navire(int q, double v) override { appels.push_back("1325:" + std::to_string(q) + ":" + std::to_string(v)); }
+  void afficher_delai_lecture(int s) override { appels.push_back("delai:" + std::to_string(s)); }
+  void alarme(int n) override { appels.push_back("alarme:" + std::to_string(n)); }
+  void supprimer_texte_gsm() override { appels.push_back("gsm"); }
+  void releve() override { appels.push_back("releve"); }
+  void changement_navire() override { appels.push_back("1128"); }
+};
+
+class Boucle : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!QApplication::instance()) new QApplication(argc_, argv_);
+  }
+  Espion espion_;
+};
+
+TEST_F(Boucle, NormalCycleAsksCentraleThenReadsOneTickLaterAndReArms) {
+  BoucleSession b(Mode::Normal, espion_);
+  b.timer_lecture_gps.start();
+  b.tick_lecture_gps();
+  EXPECT_FALSE(b.timer_lecture_gps.isActive());
+  EXPECT_TRUE(b.pre_lecture.isActive());
+  EXPECT_EQ(b.pre_lecture.interval(), 1000);
+  EXPECT_EQ(espion_.appels, std::vector<std::string>{"1127"});
+  b.tick_pre_lecture();
+  EXPECT_FALSE(b.pre_lecture.isActive());
+  EXPECT_TRUE(b.timer_lecture_gps.isActive());
+  EXPECT_EQ(b.timer_lecture_gps.interval(), 60000);
+  EXPECT_EQ(espion_.appels, (std::vector<std::string>{"1127", "lire", "actualiser"}));
+}
+
+TEST_F(Boucle, FleetCycleTakesTheMarkAndNeverReArms) {
+  BoucleSession b(Mode::Flotte, espion_);
+  b.tick_lecture_gps();
+  EXPECT_EQ(espion_.appels, (std::vector<std::string>{"flotte", "actualiser"}));
+  EXPECT_FALSE(b.timer_lecture_gps.isActive());
+  EXPECT_FALSE(b.pre_lecture.isActive());
+}
+
+TEST_F(Boucle, ACycleThatFailsLeavesTheTimerOffAndTheNextOneRecovers) {
+  BoucleSession b(Mode::Normal, espion_);
+  espion_.echec_actualiser = true;
+  b.tick_lecture_gps();
+  b.tick_pre_lecture();
+  EXPECT_FALSE(b.timer_lecture_gps.isActive());
+  EXPECT_EQ(espion_.appels.back(), "erreur:table verrouillée");
+  espion_.echec_actualiser = false;
+  b.tick_lecture_gps();
+  b.tick_pre_lecture();
+  EXPECT_TRUE(b.timer_lecture_gps.isActive());
+}
+
+TEST_F(Boucle, WheelTurnedSeveralTimesWithinTheLockZoomsOnce) {
+  BoucleSession b(Mode::Normal, espion_);
+  b.molette(true);
+  b.molette(false);  // overrides before the tick: zoom in
+  b.tick_timer4();
+  EXPECT_EQ(b.tag_molette(), 3);
+  EXPECT_EQ(b.Timer4.interval(), 1200);
+  b.molette(true);
+  b.molette(true);
+  b.tick_timer4();  // end of the lock
+  EXPECT_EQ(b.tag_molette(), 0);
+  EXPECT_FALSE(b.Timer4.isActive());
+  EXPECT_EQ(espion_.appels, std::vector<std::string>{"zoom+"});
+  b.molette(true);
+  b.tick_timer4();
+  EXPECT_EQ(espion_.appels.back(), "zoom-");
+}
+
+TEST_F(Boucle, LogbookTimerUsesFreqJournalAndWritesOnlyInNormalMode) {
+  BoucleSession b(Mode::Normal, espion_);
+  b.demarrer_journal(5);
+  EXPECT_EQ(b.timer_journal.interval(), 300000);
+  b.tick_journal();
+  EXPECT_EQ(espion_.appels, std::vector<std::string>{"journal"});
+  Espion autre;
+  BoucleSession f(Mode::Flotte, autre);
+  f.tick_journal();
+  EXPECT_TRUE(autre.appels.empty());
+}
+
+class Crochet : public Boucle {
+ protected:
+  std::chrono::steady_clock::time_point maintenant_{};
+  BoucleSession boucle_{Mode::Normal, espion_};
+  CrochetMessages crochet_{boucle_, espion_, [this] { return maintenant_; }};
+  std::int64_t m(std::uint32_t n, std::int64_t w = 0, std::int64_t l = 0) { return crochet_.traiter({n, w, l}); }
+};
+
+TEST_F(Crochet, MessagesBeforeCreationEndsOrAfterCloseStartsAreIgnored) {
+  EXPECT_EQ(m(1128), 0);
+  crochet_.set_actif(true);
+  EXPECT_EQ(m(1128), 1);
+  crochet_.set_actif(false);
+  EXPECT_EQ(m(1128), 0);
+  EXPECT_EQ(espion_.appels, std::vector<std::string>{"1128"});
+}
+
+TEST_F(Crochet, Two1131WithinThreeSecondsStartOneCycle) {
+  crochet_.set_actif(true);
+  maintenant_ += std::chrono::seconds(2);
+  EXPECT_EQ(m(1131), 0);
+  maintenant_ += std::chrono::milliseconds(1600);
+  EXPECT_EQ(m(1131), 1);
+  maintenant_ += std::chrono::seconds(1);
+  EXPECT_EQ(m(1131), 0);
+  EXPECT_EQ(espion_.appels, (std::vector<std::string>{"delai:4", "1127"}));
+  EXPECT_TRUE(boucle_.pre_lecture.isActive());
+}
+
+TEST_F(Crochet, AbsurdParametersChangeNothing) {
+  crochet_.set_actif(true);
+  struct Cas { std::uint32_t n; std::int64_t w, l; };
+  for (auto c : {Cas{1325, 4, 100}, Cas{1325, 0, 100}, Cas{1327, 5, 1}, Cas{1327, -1, 0},
+                 Cas{1124, 0, -5}, Cas{1124, 0, 1LL << 40}, Cas{1126, 0, 3}, Cas{9999, 1, 1}})
+    EXPECT_EQ(m(c.n, c.w, c.l), 0) << c.n << " " << c.w << " " << c.l;
+  EXPECT_TRUE(espion_.appels.empty());
+}
+
+TEST_F(Crochet, EachMessageReachesItsEffect) {
+  crochet_.set_actif(true);
+  m(1325, 1, 1250);
+  m(1327, 2, 1);
+  m(1327, 2, 0);
+  m(1124, 1, 1200);
+  m(1326);
+  EXPECT_EQ(espion_.appels, (std::vector<std::string>{"1325:1:12.500000", "alarme:19", "alarme:23",
+                                                       "1124:1200v", "gsm"}));
+}
+
+TEST_F(Boucle, Message1326InFleetModeRunsACycleAndARecord) {
+  BoucleSession b(Mode::Flotte, espion_);
+  CrochetMessages c(b, espion_);
+  c.set_actif(true);
+  b.timer_lecture_gps.start();
+  c.traiter({1326, 0, 0});
+  EXPECT_EQ(espion_.appels, (std::vector<std::string>{"flotte", "actualiser", "releve"}));
+  EXPECT_FALSE(b.timer_lecture_gps.isActive());
+}
+
+class Fenetre : public Boucle {
+ protected:
+  void SetUp() override {
+    ::setenv("CORVEL_RUNTIME_DIR", (dir_.path() / "run").c_str(), 1);
+    ::setenv("CORVEL_CONFIG_HOME", (dir_.path() / "cfg").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (dir_.path() / "xdg").c_str(), 1);
+    std::filesystem::create_directories(dir_.path() / "cfg");
+    std::filesystem::create_directories(donnees_);
+  }
+  void TearDown() override {
+    ::unsetenv("CORVEL_RUNTIME_DIR");
+    ::unsetenv("CORVEL_CONFIG_HOME");
+    ::unsetenv("XDG_DATA_HOME");
+  }
+  TempDir dir_;
+  std::filesystem::path donnees_ = dir_.path() / "donnees";
+};
+
+TEST_F(Fenetre, CaptionCarriesTheModeAndFleetModeHidesTheGpsBox) {
+  std::ofstream(donnees_ / "sponsor.ini") << "[Sponsor]\nCaption=Essai\n[Journal]\nnom=Alcyone\n";
+  {
+    Session s(Mode::Normal, donnees_);
+    ASSERT_TRUE(s.creer());
+    EXPECT_EQ(s.fenetre().windowTitle(), QStringLiteral("Essai TRACEUR"));
+    EXPECT_EQ(s.fenetre().objectName(), QStringLiteral("TX25"));
+    s.montrer();
+    EXPECT_EQ(s.navire().nom, "Alcyone");
+    EXPECT_FALSE(s.fenetre().GPS1->isHidden());
+    EXPECT_EQ(s.fenetre().feux.size(), 20u);
+    EXPECT_TRUE(s.boucle().pre_lecture.isActive());  // first read at once
+    EXPECT_TRUE(s.boucle().timer_journal.isActive());
+    s.boucle().tick_pre_lecture();
+    EXPECT_TRUE(std::filesystem::exists(donnees_ / "vtrack.dat"));
+    EXPECT_EQ(platform::Table::open(donnees_ / "bd" / "historique.db").record_count(), 1);
+    // A picture of the window for the record.
+    s.fenetre().grab().save(QStringLiteral(CORVEL_BIN_DIR "/../tests/tx25_normal.png"));
+    EXPECT_TRUE(s.fenetre().close());
+  }
+  // The close left the ship as a layer-9 mark and its positions row.
+  auto marques = platform::Table::open(donnees_ / "bd" / "mark.db");
+  ASSERT_TRUE(marques.locate("Nom_court", std::string("Alcyone")));
+  EXPECT_EQ(marques.as_float("Calques"), 9);
+  auto positions = platform::Table::open(donnees_ / "bd" / "positions.db");
+  EXPECT_TRUE(positions.locate("Nom", std::string("Alcyone")));
+  {
+    Session f(Mode::Flotte, donnees_);
+    ASSERT_TRUE(f.creer());
+    EXPECT_EQ(f.fenetre().windowTitle(), QStringLiteral("Essai POSTE DE CONTROLE"));
+    f.montrer();
+    EXPECT_TRUE(f.fenetre().GPS1->isHidden());
+    EXPECT_FALSE(f.boucle().timer_lecture_gps.isActive());
+    f.fenetre().close();
+  }
+}
+
+TEST_F(Fenetre, ACorruptShipRecordIsSetAsideAndReplaced) {
+  std::filesystem::create_directories(donnees_ / "bd");
+  std::ofstream(donnees_ / "bd" / "mobile.db") << "abimé";
+  Session s(Mode::Normal, donnees_);
+  ASSERT_TRUE(s.creer());
+  s.montrer();
+  EXPECT_TRUE(std::filesystem::exists(donnees_ / "bd" / "mobile.db.endommage"));
+  EXPECT_NO_THROW(platform::Table::open(donnees_ / "bd" / "mobile.db"));
+  s.fenetre().close();
+}
+
+TEST_F(Fenetre, TemporaryMarksAreGoneAfterStart) {
+  {
+    navdata::Marques m(donnees_);
+    m.ecrire_marque("AIS1", "i", -1, navdata::kCalqueCibles, {1, 1}, "");
+    m.ecrire_marque("Garde", "i", -1, 1, {1, 1}, "");
+  }
+  Session s(Mode::Normal, donnees_);
+  ASSERT_TRUE(s.creer());
+  s.montrer();
+  navdata::Marques m(donnees_);
+  EXPECT_FALSE(m.exist_marque("AIS1"));
+  EXPECT_TRUE(m.exist_marque("Garde"));
+  s.fenetre().close();
+}
+
+}  // namespace
+}  // namespace corvel::alvo::session

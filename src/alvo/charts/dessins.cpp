@@ -163,6 +163,8 @@ void dessiner_marques(ContexteCalque& c, const std::vector<MarqueCarte>& marques
   QPainter& p = c.painter;
   p.save();
   p.setPen(QColor(0, 0, 0));
+  // Names are written from their top-left corner: one baseline offset for all.
+  const int ascent = QFontMetrics(p.font()).ascent();
   for (const auto& m : marques) {
     const bool calque_coche = m.calque >= 1 && m.calque <= 10 && c.options.calques[static_cast<std::size_t>(m.calque - 1)];
     const bool actif = !wp_actif.empty() && m.nom == wp_actif;
@@ -173,7 +175,7 @@ void dessiner_marques(ContexteCalque& c, const std::vector<MarqueCarte>& marques
     dessinees.push_back({v.x, v.y, m.nom.substr(0, kLongueurNom)});
     p.drawImage(QPoint(v.x - kTailleIcone / 2, v.y - kTailleIcone / 2), icones.icone(m.icone));
     if (m.calque != 8 || m.nom == c.options.legende_ais) {
-      ecrire(p, v.x + 8, v.y - 20, texte(m.nom), false);
+      p.drawText(QPoint(v.x + 8, v.y - 20 + ascent), texte(m.nom));
     }
   }
   p.restore();

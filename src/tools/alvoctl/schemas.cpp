@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "alvo/intake/schemas.hpp"
+#include "alvo/navdata/schemas.hpp"
+#include "alvo/ownship/schemas.hpp"
+#include "alvo/session/mobile.hpp"
 #include "centrale/schemas.hpp"
 #include "platform/text.hpp"
 
@@ -24,6 +27,11 @@ std::vector<std::pair<std::string_view, SchemaFn>> schemas() {
       {"ais.db", alvo::intake::schema_ais},
       {"arpa.db", alvo::intake::schema_arpa},
       {"log.db", alvo::intake::schema_log},
+      {"mark.db", alvo::navdata::schema_mark},
+      {"historique.db", alvo::ownship::schema_historique},
+      {"trace.db", alvo::ownship::schema_trace},
+      {"positions.db", alvo::ownship::schema_positions},
+      {"mobile.db", alvo::session::schema_mobile},
   };
 }
 

@@ -27,6 +27,7 @@
 #include "platform/paths.hpp"
 #include "platform/process_files.hpp"
 #include "platform/qt/process_start.hpp"
+#include "shared/conversion.hpp"
 #include "shared/date_time.hpp"
 #include "shared/journal_auto.hpp"
 #include "shared/registre.hpp"
@@ -266,6 +267,8 @@ void Session::actualiser() {
                            mobile_.seuils};
   const auto r = ownship::actualiser_navire(navire_, c);
   for (int a : r.alarmes) alarme(a);
+  const auto textes = shared::position_vers_textes(navire_.position.latitude, navire_.position.longitude);
+  fenetre_->Edit_position->setText(QString::fromStdString(textes.latitude + " " + textes.longitude));
 
   vue_.navire.connu = true;
   vue_.navire.position = navire_.position;

@@ -13,6 +13,8 @@
 #include <stdlib.h>
 
 #include "../../support/temp_dir.hpp"
+#include "alvo/charts/import_csv.hpp"
+#include "alvo/charts/schemas.hpp"
 #include "alvo/session/boucle.hpp"
 #include "alvo/session/crochet.hpp"
 #include "alvo/session/session.hpp"
@@ -233,6 +235,23 @@ TEST_F(Fenetre, CaptionCarriesTheModeAndFleetModeHidesTheGpsBox) {
     EXPECT_FALSE(f.boucle().timer_lecture_gps.isActive());
     f.fenetre().close();
   }
+}
+
+TEST_F(Fenetre, DemoInstallationOpensOnTheLargestScaleChartUnderTheShip) {
+  const std::filesystem::path data(CORVEL_DATA_DIR);
+  charts::importer_csv(data / "bd" / "cartes.csv", donnees_ / "bd" / "cartes.db", charts::schema_cartes());
+  std::filesystem::create_directory_symlink(data / "cartes", donnees_ / "cartes");
+  charts::importer_csv(data / "bd" / "mobile.csv", donnees_ / "bd" / "mobile.db", schema_mobile());
+  Session s(Mode::Normal, donnees_);
+  ASSERT_TRUE(s.creer());
+  s.montrer();
+  ASSERT_TRUE(s.vue().carte().charge());
+  EXPECT_EQ(s.vue().carte().nom, "GAVRES");
+  s.boucle().tick_pre_lecture();
+  EXPECT_EQ(platform::Table::open(donnees_ / "bd" / "historique.db").record_count(), 1);
+  EXPECT_FALSE(s.fenetre().Edit_position->text().isEmpty());
+  s.fenetre().grab().save(QStringLiteral(CORVEL_BIN_DIR "/../tests/tx25_demo.png"));
+  s.fenetre().close();
 }
 
 TEST_F(Fenetre, ACorruptShipRecordIsSetAsideAndReplaced) {

@@ -16,6 +16,8 @@ int main(int argc, char** argv) {
   // the end comes from its close handler only.
   QApplication::setQuitOnLastWindowClosed(false);
 
+  // The window first (its tables exist once the title answers), then the title.
+  corvel::centrale::Tf_mult form(std::filesystem::current_path());
   corvel::platform::BusEndpoint endpoint;
   try {
     endpoint.register_title(corvel::centrale::kTitreCentrale);
@@ -23,7 +25,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "centrale: %s\n", e.what());
     return 1;
   }
-  corvel::centrale::Tf_mult form(std::filesystem::current_path());
   endpoint.attach_window(&form);
   endpoint.set_handler([&form](const corvel::platform::BusMessage& m) { return form.message(m); });
   form.show();

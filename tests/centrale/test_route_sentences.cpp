@@ -8,37 +8,24 @@
 #include <vector>
 
 #include "centrale/route_sentences.hpp"
+#include "etat_type.hpp"
 #include "pynmea.hpp"
 
 namespace corvel::centrale {
 namespace {
 
-// A waypoint 12.345 NM away at 45.68 deg true, 47 deg 30' S 2 deg 15' W,
-// boat 0.05 NM right of the leg (steer right), leg course 50, foot of the
-// perpendicular at 358.5 deg, 6.25 kn over ground, variation 3 deg west.
-EtatRoute etat_type() {
-  EtatRoute e;
-  e.nom_wp = "WP1";
-  e.date = shared::DateTime::from_civil(2026, 12, 12, 14, 5, 9);
-  e.wp = {-47.5, -2.25};
-  e.navire_wp = {12.345, 45.68};
-  e.depart_wp = {30.0, 50.0};
-  e.fond = {6.25, 40.0};
-  e.xte = -0.05;
-  e.navire_pied = {0.05, 358.5};
-  e.variation = -3.0;
-  return e;
-}
+using test::etat_type;
 
 TEST(RouteSentences, EverySentenceMatchesTheOneWorkedOutByHand) {
   const EtatRoute e = etat_type();
-  EXPECT_EQ(phrase_wpl(e), "$GPWPL,4730.00,S,00215.00,W,WP1*74");
+  const auto& expected = test::phrases_type();
+  EXPECT_EQ(phrase_wpl(e), expected[0]);
   // Magnetic bearing 45.68 + 3 = 48.68 -> 048.6.
-  EXPECT_EQ(phrase_bwc(e), "$GPBWC,140509,4730.00,S,00215.00,W,045.6,T,048.6,M,012.3,N,WP1*38");
-  EXPECT_EQ(phrase_xte(e), "$GPXTE,A,A,0.05,R,N*75");
-  EXPECT_EQ(phrase_rmb(e), "$GPRMB,A,0.05,R,000,WP1,4730.00,S,00215.00,W,012.3,045.6,006.2,V*21");
+  EXPECT_EQ(phrase_bwc(e), expected[1]);
+  EXPECT_EQ(phrase_xte(e), expected[2]);
+  EXPECT_EQ(phrase_rmb(e), expected[3]);
   // Heading to steer 358.5 true with 3 W is 1.5 magnetic, past north.
-  EXPECT_EQ(phrase_apb(e), "$GPAPB,A,A,0.05,R,N,V,V,050.0,T,WP1,045.6,T,001.5,M*10");
+  EXPECT_EQ(phrase_apb(e), expected[4]);
 }
 
 TEST(RouteSentences, UnknownVariationLeavesBwcMagneticEmptyAndApbTrue) {

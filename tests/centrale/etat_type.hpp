@@ -1,0 +1,39 @@
+#pragma once
+// One route state whose sentences were worked out by hand: a waypoint
+// 12.345 NM away at 45.68 deg true, 47 deg 30' S 2 deg 15' W, the boat 0.05 NM
+// right of the leg (steer right), leg course 50, foot of the perpendicular at
+// 358.5 deg, 6.25 kn over ground, variation 3 deg west.
+#include <string>
+#include <vector>
+
+#include "centrale/vtrack.hpp"
+
+namespace corvel::centrale::test {
+
+inline EtatRoute etat_type() {
+  EtatRoute e;
+  e.nom_wp = "WP1";
+  e.date = shared::DateTime::from_civil(2026, 12, 12, 14, 5, 9);
+  e.wp = {-47.5, -2.25};
+  e.navire_wp = {12.345, 45.68};
+  e.depart_wp = {30.0, 50.0};
+  e.fond = {6.25, 40.0};
+  e.xte = -0.05;
+  e.navire_pied = {0.05, 358.5};
+  e.variation = -3.0;
+  return e;
+}
+
+// Its five sentences; checksums worked out apart from the code under test.
+inline const std::vector<std::string>& phrases_type() {
+  static const std::vector<std::string> phrases = {
+      "$GPWPL,4730.00,S,00215.00,W,WP1*74",
+      "$GPBWC,140509,4730.00,S,00215.00,W,045.6,T,048.6,M,012.3,N,WP1*38",
+      "$GPXTE,A,A,0.05,R,N*75",
+      "$GPRMB,A,0.05,R,000,WP1,4730.00,S,00215.00,W,012.3,045.6,006.2,V*21",
+      "$GPAPB,A,A,0.05,R,N,V,V,050.0,T,WP1,045.6,T,001.5,M*10",
+  };
+  return phrases;
+}
+
+}  // namespace corvel::centrale::test

@@ -1,0 +1,305 @@
+// The real `centrale` on pseudo-terminal serial ports, driven by bus
+// messages as the main program drives it: "nmea.txt" contents and order,
+// bad input, the full-buffer signal, route sentences on the output port,
+// re-emission, lost ports and the close rules.
+#include <algorithm>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "centrale/vtrack.hpp"
+#include "etat_type.hpp"
+#include "harness.hpp"
+#include "pynmea.hpp"
+
+namespace corvel::centrale::test {
+namespace {
+
+const auto* const kApp = ::testing::AddGlobalTestEnvironment(new QtApplication);
+
+using Lines = std::vector<std::string>;
+
+class Centrale : public ::testing::Test {
+ protected:
+  // Slot n on a new pty pair, mapped to "COMn" and marked active.
+  PtyPair& slot(int n, const std::string& start = "$") {
+    auto& pair = pairs_[n];
+    pair = std::make_unique<PtyPair>(inst_.folder(), "com" + std::to_string(n));
+    EXPECT_TRUE(pair->started());
+    inst_.map_port("COM" + std::to_string(n), pair->device());
+    Configuration c = inst_.configuration();
+    c.set_port(n, ChampPort::Etat, "1");
+    c.set_port(n, ChampPort::Start, start);
+    return *pair;
+  }
+  void set_mult(ChampMult champ, const std::string& valeur) { inst_.configuration().set_mult(champ, valeur); }
+
+  // Collects until "nmea.txt" holds `count` lines (the buffer is not
+  // cleared by a collection).
+  Lines collect_until(std::size_t count) {
+    Lines last;
+    wait_for([&] {
+      if (auto got = inst_.collect()) last = *got;
+      return last.size() >= count;
+    });
+    return last;
+  }
+
+  void write_vtrack(const EtatRoute& e) {
+    const auto record = encode_vtrack(e);
+    std::ofstream(inst_.data() / "vtrack.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
+  }
+
+  // Reads the far end of a pty until `count` CR LF lines came.
+  Lines read_lines(PtyPair& pair, std::size_t count, int ms = kWaitMs) {
+    std::string received;
+    wait_for(
+        [&] {
+          pair.read_into(received);
+          return split_crlf(received).size() >= count && received.ends_with("\r\n");
+        },
+        ms);
+    return split_crlf(received);
+  }
+
+  void TearDown() override {
+    if (HasFailure()) std::cerr << "centrale stderr:\n" << inst_.errors() << "\n";
+  }
+
+  Installation inst_;
+  std::map<int, std::unique_ptr<PtyPair>> pairs_;
+};
+
+TEST_F(Centrale, NmeaTxtHoldsDollarSentencesNewestFirstThenBangOldestFirstWithoutFirstPackets) {
+  auto& gps = slot(1, "$");
+  auto& ais = slot(2, "!");
+  auto& wind = slot(3, "");  // from LF to CR
+  ASSERT_TRUE(inst_.start());
+  ASSERT_TRUE(inst_.send(kMsgActiver));
+
+  ASSERT_TRUE(gps.write("$GPGGA,first*00\r\n$GPGGA,1*00\r\n"));
+  EXPECT_EQ(collect_until(1), (Lines{"$GPGGA,1*00"}));
+  ASSERT_TRUE(ais.write("!AIVDM,first*00\r\n!AIVDM,a*00\r\n"));
+  EXPECT_EQ(collect_until(2), (Lines{"$GPGGA,1*00", "!AIVDM,a*00"}));
+  // "$IIMWV,x" has no LF before it; the packet from the next LF is the first.
+  ASSERT_TRUE(wind.write("$IIMWV,x\r\n$IIMWV,first*00\r\n$IIDBT,3*00\r\n"));
+  EXPECT_EQ(collect_until(3), (Lines{"$IIDBT,3*00", "$GPGGA,1*00", "!AIVDM,a*00"}));
+  ASSERT_TRUE(gps.write("$GPRMC,2*00\r\n"));
+  collect_until(4);
+  ASSERT_TRUE(ais.write("!AIVDM,b*00\r\n"));
+  collect_until(5);
+  ASSERT_TRUE(wind.write("!AIVDO,c*00\r\n"));  // LF then "!": an encapsulated sentence
+  EXPECT_EQ(collect_until(6), (Lines{"$GPRMC,2*00", "$IIDBT,3*00", "$GPGGA,1*00", "!AIVDM,a*00", "!AIVDM,b*00",
+                                     "!AIVDO,c*00"}));
+
+  // 1125 clears what was written; the next file starts afresh.
+  ASSERT_TRUE(inst_.send(kMsgRecharger));
+  ASSERT_TRUE(gps.write("$GPGGA,4*00\r\n"));
+  EXPECT_EQ(collect_until(1), (Lines{"$GPGGA,4*00"}));
+}
+
+TEST_F(Centrale, SentencesArrivingBetweenTheFileAndTheClearAreKeptForTheNextCycle) {
+  auto& gps = slot(1);
+  set_mult(ChampMult::Lignes, "3");  // the full-buffer signal tells when $C is in
+  AlvoStandIn alvo;
+  ASSERT_TRUE(inst_.start());
+  ASSERT_TRUE(inst_.send(kMsgActiver));
+  ASSERT_TRUE(gps.write("$first*00\r\n$A*00\r\n$B*00\r\n"));
+  EXPECT_EQ(collect_until(2), (Lines{"$B*00", "$A*00"}));  // the main program has this file
+  ASSERT_TRUE(gps.write("$C*00\r\n"));
+  ASSERT_TRUE(wait_for([&] { return alvo.count(kMsgTamponPlein) >= 1; }));
+  ASSERT_TRUE(inst_.send(kMsgRecharger));  // it is done with the file
+  EXPECT_EQ(*inst_.collect(), (Lines{"$C*00"}));
+}
+
+TEST_F(Centrale, BadInputLeavesOnlyWholeSentencesInNmeaTxt) {
+  auto& gps = slot(1);
+  ASSERT_TRUE(inst_.start());
+  ASSERT_TRUE(inst_.send(kMsgActiver));
+  std::string noise = "$first*00\r\n";
+  for (int i = 0; i < 3000; ++i) noise += static_cast<char>(0x80 + (i * 37) % 128);  // binary noise
+  noise += std::string(5, '\0');
+  noise += std::string(5000, 'A');                         // thousands of characters, no CR LF
+  noise += "$GPGGA,cut" + std::string(3000, '7');          // a sentence that never ends
+  noise += "$GPGGA,ok1*00\r\n";
+  noise += "$GPXXX,cr\r$GPGGA,ok2*00\r\n";                 // CR without LF
+  noise += std::string("$GP\0BAD*00\r\n", 12);             // NUL inside
+  noise += "$GPLONG," + std::string(1500, '9') + "*00\r\n";  // longer than any sentence
+  noise += "\r\n\r\n";
+  ASSERT_TRUE(gps.write(noise));
+  ASSERT_TRUE(gps.write("$GPGGA,sp"));  // split across writes
+  ASSERT_TRUE(gps.write("lit*00\r\n"));
+  EXPECT_EQ(collect_until(3), (Lines{"$GPGGA,split*00", "$GPGGA,ok2*00", "$GPGGA,ok1*00"}));
+  EXPECT_TRUE(inst_.running());
+}
+
+TEST_F(Centrale, FullBufferIsSignalledOnEveryPacketFromTheLignesThLineUntilCleared) {
+  auto& gps = slot(1);
+  set_mult(ChampMult::Lignes, "20");
+  AlvoStandIn alvo;
+  ASSERT_TRUE(inst_.start());
+  ASSERT_TRUE(inst_.send(kMsgActiver));
+  std::string data = "$first*00\r\n";
+  for (int i = 1; i <= 25; ++i) data += "$GPGGA," + std::to_string(i) + "*00\r\n";
+  ASSERT_TRUE(gps.write(data));
+  EXPECT_EQ(collect_until(25).size(), 25u);
+  EXPECT_TRUE(wait_for([&] { return alvo.count(kMsgTamponPlein) >= 6; }));
+  EXPECT_EQ(alvo.count(kMsgTamponPlein), 6);  // lines 20 to 25
+  ASSERT_TRUE(inst_.send(kMsgRecharger));
+  ASSERT_TRUE(gps.write("$GPGGA,26*00\r\n"));
+  EXPECT_EQ(collect_until(1), (Lines{"$GPGGA,26*00"}));
+  EXPECT_EQ(alvo.count(kMsgTamponPlein), 6);
+}
+
+TEST_F(Centrale, RouteSentencesReachTheOutputPortOnlyWhileAlvoRuns) {
+  auto& out = slot(1);
+  set_mult(ChampMult::Port, "COM1");
+  set_mult(ChampMult::Tracking, "Vrai");
+  set_mult(ChampMult::CRMB, "Vrai");
+  set_mult(ChampMult::Autopilot, "Vrai");
+  write_vtrack(etat_type());
+  auto alvo = std::make_unique<AlvoStandIn>();
+  ASSERT_TRUE(inst_.start());
+  ASSERT_TRUE(inst_.send(kMsgActiver));
+  ASSERT_TRUE(inst_.send(kMsgRecharger));
+  const Lines got = read_lines(out, 5);
+  ASSERT_GE(got.size(), 5u);
+  EXPECT_EQ(Lines(got.begin(), got.begin() + 5), phrases_type());
+  const auto parsed = pynmea_parse(Lines(got.begin(), got.begin() + 5));
+  ASSERT_EQ(parsed.size(), 5u);
+  for (const auto& p : parsed) EXPECT_EQ(p.find("ERROR"), std::string::npos) << p;
+  EXPECT_EQ(parsed[3], "RMB|A|0.05|R|000|WP1|4730.00|S|00215.00|W|012.3|045.6|006.2|V");
+
+  // Without the main program the sentences stop, ports still open.
+  alvo.reset();
+  std::string rest;
+  out.read_into(rest);  // a tick may have been under way
+  rest.clear();
+  EXPECT_FALSE(wait_for([&] {
+    out.read_into(rest);
+    return !rest.empty();
+  }, 4500)) << rest;
+}
+
+TEST_F(Centrale, VtrackOfTheWrongSizeKeepsTheLastRouteState) {
+  auto& out = slot(1);
+  set_mult(ChampMult::Tracking, "Vrai");
+  write_vtrack(etat_type());
+  AlvoStandIn alvo;
+  ASSERT_TRUE(inst_.start());
+  ASSERT_TRUE(inst_.send(kMsgActiver));
+  ASSERT_TRUE(inst_.send(kMsgRecharger));
+  ASSERT_GE(read_lines(out, 3).size(), 3u);
+  std::ofstream(inst_.data() / "vtrack.dat", std::ios::binary | std::ios::trunc) << std::string(100, 'x');
+  ASSERT_TRUE(inst_.send(kMsgRecharger));
+  const Lines next = read_lines(out, 3);
+  ASSERT_GE(next.size(), 3u);
+  EXPECT_EQ(next[0], phrases_type()[0]);
+  EXPECT_NE(inst_.errors().find("enregistrement incomplet"), std::string::npos) << inst_.errors();
+}
+
+TEST_F(Centrale, ReemissionCopiesEachAcceptedPacketUnchangedToTheOutputPort) {
+  auto& in = slot(1);
+  auto& out = slot(2);
+  set_mult(ChampMult::Port, "COM2");
+  set_mult(ChampMult::Reemission, "Vrai");
+  ASSERT_TRUE(inst_.start());
+  ASSERT_TRUE(inst_.send(kMsgActiver));
+  ASSERT_TRUE(in.write("$first*00\r\nnoise\r\n$GPGGA,1*4F\r\n$GPRMC,2*00\r\n"));
+  EXPECT_EQ(read_lines(out, 2), (Lines{"$GPGGA,1*4F", "$GPRMC,2*00"}));
+}
+
+TEST_F(Centrale, LostPortIsReportedTheOthersGoOnAndItReopensWhenBack) {
+  auto& a = slot(1);
+  auto& b = slot(2);
+  ASSERT_TRUE(inst_.start());
+  ASSERT_TRUE(inst_.send(kMsgActiver));
+  ASSERT_TRUE(a.write("$first*00\r\n$A1*00\r\n"));
+  ASSERT_TRUE(b.write("$first*00\r\n$B1*00\r\n"));
+  collect_until(2);
+  b.kill();
+  ASSERT_TRUE(wait_for([&] { return inst_.errors().find("COM2 : liaison perdue") != std::string::npos; }))
+      << inst_.errors();
+  ASSERT_TRUE(a.write("$A2*00\r\n"));
+  const Lines before = collect_until(3);
+  ASSERT_EQ(before.size(), 3u);
+  EXPECT_EQ(before[0], "$A2*00");
+  EXPECT_NE(std::find(before.begin(), before.end(), "$B1*00"), before.end());
+  // The device comes back: a new activation reopens only the lost slot and
+  // keeps what the buffer holds.
+  ASSERT_TRUE(b.start());
+  ASSERT_TRUE(inst_.send(kMsgActiver));
+  ASSERT_TRUE(b.write("$first*00\r\n$B2*00\r\n"));
+  ASSERT_TRUE(a.write("$A3*00\r\n"));
+  const Lines lines = collect_until(5);
+  EXPECT_EQ(lines.size(), 5u);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "$B2*00"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "$A3*00"), lines.end());
+  EXPECT_TRUE(inst_.running());
+}
+
+TEST_F(Centrale, ReleaseClosesThePortsAndClearsTheBuffer) {
+  auto& a = slot(1);
+  ASSERT_TRUE(inst_.start());
+  ASSERT_TRUE(inst_.send(kMsgActiver));
+  ASSERT_TRUE(a.write("$first*00\r\n$A1*00\r\n"));
+  collect_until(1);
+  ASSERT_TRUE(inst_.send(kMsgLiberer));
+  EXPECT_EQ(*inst_.collect(), Lines{});
+  // Activated again: its first packet is dropped again.
+  ASSERT_TRUE(inst_.send(kMsgActiver));
+  ASSERT_TRUE(a.write("$A2*00\r\n$A3*00\r\n"));
+  EXPECT_EQ(collect_until(1), (Lines{"$A3*00"}));
+}
+
+TEST_F(Centrale, PortWithoutDeviceFallsBackToInactiveInItsRow) {
+  slot(1);
+  inst_.configuration().set_port(2, ChampPort::Etat, "1");  // COM2 has no mapping
+  ASSERT_TRUE(inst_.start());
+  ASSERT_TRUE(inst_.send(kMsgActiver));
+  EXPECT_TRUE(wait_for([&] { return inst_.configuration().port(2).etat == "0"; }));
+  EXPECT_EQ(inst_.configuration().port(1).etat, "1");
+}
+
+TEST_F(Centrale, CloseIsRefusedWhileAlvoRunsAnd1129EndsItOnceAlvoIsGone) {
+  auto alvo = std::make_unique<AlvoStandIn>();
+  ASSERT_TRUE(inst_.start());
+  EXPECT_EQ(platform::send_message(kTitreCentrale, platform::WM_CLOSE), 0);
+  EXPECT_TRUE(inst_.running());
+  EXPECT_TRUE(platform::find_window(kTitreCentrale));
+  alvo.reset();
+  ASSERT_TRUE(inst_.post(kMsgTerminer));
+  ASSERT_TRUE(inst_.wait_exit());
+  EXPECT_EQ(inst_.exit_status(), QProcess::NormalExit);
+  EXPECT_EQ(inst_.exit_code(), 0);
+}
+
+TEST_F(Centrale, CloseWithoutAlvoEndsTheProgram) {
+  ASSERT_TRUE(inst_.start());
+  EXPECT_EQ(platform::send_message(kTitreCentrale, platform::WM_CLOSE), 1);
+  ASSERT_TRUE(inst_.wait_exit());
+  EXPECT_EQ(inst_.exit_code(), 0);
+}
+
+TEST_F(Centrale, CorruptPortconfigIsReportedAndNeitherCrashesNorIsOverwritten) {
+  const std::string junk = "pas une table\x01\x02\x03";
+  std::ofstream(inst_.data() / "bd/portconfig.db", std::ios::binary) << junk;
+  ASSERT_TRUE(inst_.start());
+  ASSERT_TRUE(inst_.send(kMsgActiver));
+  EXPECT_EQ(*inst_.collect(), Lines{});
+  EXPECT_TRUE(inst_.running());
+  EXPECT_NE(inst_.errors().find("Configuration illisible"), std::string::npos) << inst_.errors();
+  EXPECT_EQ(read_file(inst_.data() / "bd/portconfig.db"), junk);
+}
+
+TEST_F(Centrale, MissingTablesAreCreatedAtStart) {
+  ASSERT_TRUE(inst_.start());
+  EXPECT_TRUE(fs::exists(inst_.data() / "bd/portconfig.db"));
+  EXPECT_TRUE(fs::exists(inst_.data() / "bd/multconfig.db"));
+  EXPECT_EQ(inst_.configuration().port(9).port, "COM9");
+}
+
+}  // namespace
+}  // namespace corvel::centrale::test

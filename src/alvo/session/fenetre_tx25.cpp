@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QResizeEvent>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -31,13 +30,12 @@ TX25::TX25(QWidget* parent) : QMainWindow(parent) {
   rangee->setContentsMargins(0, 0, 0, 0);
   rangee->setSpacing(0);
 
-  Image1 = new QLabel(centre);
-  Image1->setObjectName(QStringLiteral("Image1"));
-  Image1->setMinimumSize(200, 200);
-  Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-  Image1->setStyleSheet(QStringLiteral("background:#c8d8e8;"));
-  rangee->addWidget(Image1, 1);
+  zone_carte = new QWidget(centre);
+  zone_carte->setObjectName(QStringLiteral("Panel_carte"));
+  zone_carte->setMinimumSize(200, 200);
+  auto* pile = new QVBoxLayout(zone_carte);
+  pile->setContentsMargins(0, 0, 0, 0);
+  rangee->addWidget(zone_carte, 1);
 
   panneau = new QFrame(centre);
   panneau->setObjectName(QStringLiteral("Panel2"));
@@ -125,13 +123,8 @@ void TX25::closeEvent(QCloseEvent* e) {
 }
 
 void TX25::wheelEvent(QWheelEvent* e) {
-  if (molette && Image1->geometry().contains(e->position().toPoint())) molette(e->angleDelta().y() < 0);
+  if (molette && zone_carte->geometry().contains(e->position().toPoint())) molette(e->angleDelta().y() < 0);
   e->accept();
-}
-
-void TX25::resizeEvent(QResizeEvent* e) {
-  QMainWindow::resizeEvent(e);
-  if (taille_carte) taille_carte(Image1->width(), Image1->height());
 }
 
 }  // namespace corvel::alvo::session

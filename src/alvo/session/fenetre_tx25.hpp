@@ -24,7 +24,7 @@ class TX25 : public QMainWindow {
  public:
   explicit TX25(QWidget* parent = nullptr);
 
-  QLabel* Image1;          // the chart image
+  QWidget* zone_carte;     // holds the raster chart pane
   QFrame* panneau;         // the instrument panel
   QCheckBox* GPS1;
   QLabel* Label_gps;
@@ -44,13 +44,10 @@ class TX25 : public QMainWindow {
   std::function<bool()> avant_fermeture;
   // Mouse wheel over the chart: true when turned down.
   std::function<void(bool)> molette;
-  // The chart area changed size.
-  std::function<void(int, int)> taille_carte;
 
  protected:
   void closeEvent(QCloseEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
-  void resizeEvent(QResizeEvent* e) override;
 };
 
 }  // namespace corvel::alvo::session

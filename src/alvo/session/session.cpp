@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
@@ -14,6 +15,10 @@
 #include "alvo/charts/orthodromie.hpp"
 #include "alvo/common/message_info.hpp"
 #include "alvo/gsm/lien_gsm.hpp"
+#include "alvo/intake/decodeur.hpp"
+#include "alvo/intake/regles.hpp"
+#include "alvo/intake/tampon.hpp"
+#include "alvo/intake/transfert.hpp"
 #include "alvo/navdata/marques.hpp"
 #include "alvo/ownship/actualiser.hpp"
 #include "alvo/ownship/affichage_wp.hpp"
@@ -86,6 +91,8 @@ Session::Session(Mode mode, fs::path dossier, QObject* parent)
   boucle_ = std::make_unique<BoucleSession>(mode_, *this, this);
   crochet_ = std::make_unique<CrochetMessages>(*boucle_, *this);
   navigation_ = std::make_unique<charts::NavigationCarte>(vue_, informateur_non_bloquant(&g_parent_boites));
+  panneau_ = new charts::PanneauCarte(vue_, *navigation_, fenetre_->zone_carte);
+  fenetre_->zone_carte->layout()->addWidget(panneau_);
   vue_.fermer = [this] { QTimer::singleShot(0, fenetre_.get(), &QWidget::close); };
   vue_.annonce_carte = [this](const std::string& nom) {
     platform::IniFile(fichier_sponsor(dossier_)).write_string("Journal", "Carte", nom);
@@ -118,15 +125,6 @@ Session::Session(Mode mode, fs::path dossier, QObject* parent)
 
   fenetre_->avant_fermeture = [this] { return fermer(); };
   fenetre_->molette = [this](bool bas) { boucle_->molette(bas); };
-  fenetre_->taille_carte = [this](int w, int h) {
-    if (w <= 0 || h <= 0) return;
-    vue_.set_taille_vue(w, h);
-    if (demarree_ && vue_.carte().charge()) {
-      vue_.afficher_carte(false);
-      vue_.trace_navire();
-    }
-    afficher_carte();
-  };
   connect(fenetre_->centrale_navigation, &QPushButton::clicked, this, [this] { demarrer_repetiteurs(); });
   connect(fenetre_->GPS1, &QCheckBox::toggled, this, [this](bool on) {
     reglages_.gps1 = on;
@@ -212,7 +210,7 @@ void Session::montrer() {
 
 void Session::suite_show() {
   charger_nom(nom_navire_sponsor(dossier_));
-  const QSize taille = fenetre_->Image1->size();
+  const QSize taille = panneau_->image()->size();
   vue_.set_taille_vue(std::max(taille.width(), 200), std::max(taille.height(), 200));
   boucle_->demarrer_journal(reglages_.freq_journal);
   demarree_ = true;
@@ -228,9 +226,7 @@ void Session::charger_nom(const std::string& nom) {
 }
 
 void Session::afficher_carte() {
-  if (!fenetre_) return;
-  if (vue_.image().isNull()) return;
-  fenetre_->Image1->setPixmap(QPixmap::fromImage(vue_.image()));
+  if (panneau_) panneau_->actualiser();
 }
 
 ownship::CalculDistanceCap Session::calcul_distance() const {
@@ -250,16 +246,32 @@ void Session::position_flotte() {
 void Session::demander_lecture() { poster_si_present("Centrale", 1127); }
 
 void Session::lire_instruments() {
-  // The decoding of the collected sentences belongs to the intake module;
-  // until it is there the buffer is consumed so that it does not grow.
-  platform::delete_file(platform::resolve_path(dossier_, "nmea.txt"));
+  auto lecture = intake::lire_et_supprimer(platform::resolve_path(dossier_, "nmea.txt"));
+  resultat_.effacer_drapeaux();
+  // AIS and radar targets are handed on by their own windows' module.
+  if (lecture.present) intake::decoder(lecture.tampon, intake::lire_regles(dossier_), resultat_, {false, {}, {}});
+  const auto t = intake::transfert(resultat_);
+  if (t.position) {
+    navire_.position = *t.position;
+    ownship::sauver_position(navire_, fichiers_);
+  }
+  if (t.cap_fond) navire_.fond.direction = *t.cap_fond;
+  if (t.vitesse_fond) navire_.fond.longueur = *t.vitesse_fond;
+  if (t.cap_surface) navire_.surface.direction = *t.cap_surface;
+  if (t.vitesse_surface) navire_.surface.longueur = *t.vitesse_surface;
+  if (t.sondeur) navire_.sondeur = *t.sondeur;
+  if (t.vent_apparent_vitesse) navire_.vent_apparent.longueur = *t.vent_apparent_vitesse;
+  if (t.vent_apparent_direction) navire_.vent_apparent.direction = *t.vent_apparent_direction;
+  if (t.vent_reel_direction) navire_.vent_reel.direction = *t.vent_reel_direction;
+  if (t.vent_reel_vitesse) navire_.vent_reel.longueur = *t.vent_reel_vitesse;
+  instruments_ = intake::colonnes_recues(intake::lire_colonnes(dossier_), resultat_);
 }
 
 void Session::actualiser() {
   ownship::ContexteCycle c{fichiers_,
                            platform::resolve_path(dossier_, "vtrack.dat"),
                            route_,
-                           {},
+                           {0.0, 0.0, 0.0, std::nullopt, instruments_},
                            shared::DateTime::now(),
                            reglages_.longueur_trace,
                            sponsor_.pilote == 1,

@@ -4,10 +4,13 @@
 #include <QObject>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "alvo/charts/navigation_carte.hpp"
+#include "alvo/charts/panneau_carte.hpp"
+#include "alvo/intake/resultat.hpp"
 #include "alvo/charts/vue_carte.hpp"
 #include "alvo/navdata/calques.hpp"
 #include "alvo/navdata/marques.hpp"
@@ -100,6 +103,9 @@ class Session : public QObject, public ActionsSession {
   charts::VueCarte vue_;
   std::unique_ptr<charts::NavigationCarte> navigation_;
   std::unique_ptr<TX25> fenetre_;
+  charts::PanneauCarte* panneau_ = nullptr;  // owned by the window
+  intake::t_result_analyse resultat_;
+  std::map<std::string, double> instruments_;  // history columns of this cycle
   std::unique_ptr<BoucleSession> boucle_;
   std::unique_ptr<CrochetMessages> crochet_;
   platform::BusEndpoint bus_;

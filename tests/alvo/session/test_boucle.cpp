@@ -15,6 +15,7 @@
 #include "../../support/temp_dir.hpp"
 #include "alvo/charts/import_csv.hpp"
 #include "alvo/charts/schemas.hpp"
+#include "alvo/intake/schemas.hpp"
 #include "alvo/session/boucle.hpp"
 #include "alvo/session/crochet.hpp"
 #include "alvo/session/session.hpp"
@@ -251,6 +252,26 @@ TEST_F(Fenetre, DemoInstallationOpensOnTheLargestScaleChartUnderTheShip) {
   EXPECT_EQ(platform::Table::open(donnees_ / "bd" / "historique.db").record_count(), 1);
   EXPECT_FALSE(s.fenetre().Edit_position->text().isEmpty());
   s.fenetre().grab().save(QStringLiteral(CORVEL_BIN_DIR "/../tests/tx25_demo.png"));
+  s.fenetre().close();
+}
+
+TEST_F(Fenetre, ReadTickDecodesNmeaTxtIntoTheShipAndItsHistoryRow) {
+  const std::filesystem::path data(CORVEL_DATA_DIR);
+  charts::importer_csv(data / "bd" / "centrale.csv", donnees_ / "bd" / "centrale.db", intake::schema_centrale());
+  charts::importer_csv(data / "bd" / "i_centrale.csv", donnees_ / "bd" / "i_centrale.db", intake::schema_i_centrale());
+  Session s(Mode::Normal, donnees_);
+  ASSERT_TRUE(s.creer());
+  s.montrer();
+  std::ofstream(donnees_ / "nmea.txt") << "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n";
+  s.boucle().tick_pre_lecture();
+  EXPECT_FALSE(std::filesystem::exists(donnees_ / "nmea.txt"));
+  EXPECT_NEAR(s.navire().position.latitude, 48.1173, 1e-4);
+  EXPECT_NEAR(s.navire().position.longitude, 11.5167, 1e-4);
+  EXPECT_DOUBLE_EQ(s.navire().fond.longueur, 22.4);
+  auto h = platform::Table::open(donnees_ / "bd" / "historique.db");
+  h.last();
+  EXPECT_NEAR(h.as_float("latitude"), 48.1173, 1e-4);
+  EXPECT_TRUE(s.boucle().timer_lecture_gps.isActive());
   s.fenetre().close();
 }
 

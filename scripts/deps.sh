@@ -14,6 +14,8 @@ PACKAGES=(
   # test peers
   socat proj-bin libproj-dev proj-data gpsd-clients python3 python3-pyftpdlib
   python3-nmea2 geographiclib-tools
+  # fuzz targets
+  clang libclang-rt-14-dev
 )
 
 missing=()

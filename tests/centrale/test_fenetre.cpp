@@ -1,0 +1,191 @@
+// The window Tf_mult in the test process: its name, caption and stay-on-top
+// style, the hiding after start, the replay of "test_gps.txt", the export of
+// the marks table, the port picker and the slot settings written to the rows.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "harness.hpp"
+#include "platform/table.hpp"
+
+namespace corvel::centrale::test {
+namespace {
+
+class WidgetApplication : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    app_ = std::make_unique<QApplication>(argc_, argv_);
+  }
+  void TearDown() override { app_.reset(); }
+
+ private:
+  int argc_ = 1;
+  char name_[16] = "test_fenetre";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<QApplication> app_;
+};
+const auto* const kApp = ::testing::AddGlobalTestEnvironment(new WidgetApplication);
+
+using Lines = std::vector<std::string>;
+
+template <typename T>
+T* child(QWidget& form, const char* name) {
+  return form.findChild<T*>(QString::fromLatin1(name));
+}
+
+// "nmea.txt" as the window writes it on 1127.
+Lines nmea(Tf_mult& form, const fs::path& data) {
+  form.message({kMsgFichierNmea, 0, 0});
+  return split_crlf(read_file(data / "nmea.txt"));
+}
+
+TEST(Fenetre, IsTheStayOnTopMultiplexerWindowAndHidesAfterStart) {
+  Installation inst;
+  Tf_mult form(inst.data());
+  EXPECT_EQ(form.objectName(), "Tf_mult");
+  EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Multiplexeur NMEA"));
+  EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+  form.show();
+  EXPECT_TRUE(wait_for([&] { return !form.isVisible(); }, 5000));
+  form.message({kMsgMontrer, 0, 0});
+  EXPECT_TRUE(form.isVisible());
+  for (const char* name : {"Quitter1", "Libererlesliaisons1", "CrerfichierNMEA1", "EnvoiWP1",
+                           "Voirlafenetredmission1"})
+    EXPECT_NE(form.findChild<QAction*>(name), nullptr) << name;
+  for (int n = 1; n <= kSlotCount; ++n) {
+    EXPECT_NE(child<QPushButton>(form, ("port" + std::to_string(n)).c_str()), nullptr);
+    EXPECT_NE(child<QToolButton>(form, ("Image" + std::to_string(n)).c_str()), nullptr);
+    EXPECT_NE(child<QToolButton>(form, ("SpeedButton" + std::to_string(n)).c_str()), nullptr);
+  }
+}
+
+TEST(Fenetre, SimulationFeedsTestGpsLinesUntilTheEndAndAgainWhenRechecked) {
+  Installation inst;
+  std::ofstream(inst.data() / "test_gps.txt", std::ios::binary) << "$GPGGA,1*00\r\n$GPRMC,2*00\r\n!AIVDM,3*00\r\n";
+  Tf_mult form(inst.data());
+  auto* simul = child<QCheckBox>(form, "simul");
+  ASSERT_NE(simul, nullptr);
+  EXPECT_FALSE(simul->isHidden());
+  simul->click();
+  Lines lines;
+  ASSERT_TRUE(wait_for([&] {
+    lines = nmea(form, inst.data());
+    return lines.size() >= 3;
+  }));
+  EXPECT_EQ(lines, (Lines{"$GPRMC,2*00", "$GPGGA,1*00", "!AIVDM,3*00"}));
+  simul->click();  // off
+  simul->click();  // on again: from the top
+  ASSERT_TRUE(wait_for([&] {
+    lines = nmea(form, inst.data());
+    return lines.size() >= 6;
+  }));
+  EXPECT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[0], "$GPRMC,2*00");
+}
+
+TEST(Fenetre, WithoutTestGpsTheSimulationBoxIsHidden) {
+  Installation inst;
+  Tf_mult form(inst.data());
+  EXPECT_TRUE(child<QCheckBox>(form, "simul")->isHidden());
+}
+
+TEST(Fenetre, MarkExportSendsOneWplPerMarkAndNamesTheMarksItCannotWrite) {
+  Installation inst;
+  PtyPair out(inst.folder(), "com1");
+  ASSERT_TRUE(out.started());
+  inst.map_port("COM1", out.device());
+  inst.configuration().set_port(1, ChampPort::Etat, "1");
+  {
+    auto marks = platform::Table::open_or_create(
+        inst.data() / "bd/mark.db",
+        platform::TableSchema{{{"Nom_court", platform::FieldType::Text, 20},
+                               {"Latitude", platform::FieldType::Float, 0},
+                               {"Longitude", platform::FieldType::Float, 0}},
+                              {}});
+    auto add = [&](const char* name, std::optional<double> lat, double lon) {
+      marks.append();
+      marks.set_string("Nom_court", name);
+      if (lat) marks.set_float("Latitude", *lat);
+      marks.set_float("Longitude", lon);
+      marks.post();
+    };
+    add("M1", 47.5, -3.25);
+    add("Sans position", std::nullopt, 1.0);
+    add("Roc'h,Ruz", -12.0 - 30.0 / 60 - 0.004 / 60, 150.75);
+  }
+  Tf_mult form(inst.data());
+  form.message({kMsgActiver, 0, 0});
+  form.findChild<QAction*>("EnvoiWP1")->trigger();
+  std::string received;
+  ASSERT_TRUE(wait_for([&] {
+    out.read_into(received);
+    return split_crlf(received).size() >= 2 && received.ends_with("\r\n");
+  }));
+  EXPECT_EQ(split_crlf(received),
+            (Lines{"$GPWPL,4730.000,N,00315.000,W,M1*22", "$GPWPL,1230.000,S,15045.000,E,Roc'h_Ruz*40"}));
+  bool reported = false;
+  for (auto* box : QApplication::topLevelWidgets())
+    if (auto* m = qobject_cast<QMessageBox*>(box); m && m->text().contains("Sans position")) reported = true;
+  EXPECT_TRUE(reported);
+  EXPECT_TRUE(form.findChild<QAction*>("EnvoiWP1")->isEnabled());
+}
+
+TEST(Fenetre, MissingMarksTableIsReportedNotCreated) {
+  Installation inst;
+  Tf_mult form(inst.data());
+  form.findChild<QAction*>("EnvoiWP1")->trigger();
+  bool reported = false;
+  for (auto* box : QApplication::topLevelWidgets())
+    if (auto* m = qobject_cast<QMessageBox*>(box); m && m->text().startsWith("Exportation impossible")) reported = true;
+  EXPECT_TRUE(reported);
+  EXPECT_FALSE(fs::exists(inst.data() / "bd/mark.db"));
+}
+
+TEST(Fenetre, PortPickerRenamesTheFollowingSlotsAndWritesEveryRow) {
+  Installation inst;
+  Tf_mult form(inst.data());
+  form.show();
+  ASSERT_TRUE(wait_for([&] { return !form.isVisible(); }, 5000));
+  form.message({kMsgMontrer, 0, 0});
+  child<QPushButton>(form, "port3")->click();
+  auto* picker = child<QComboBox>(form, "ComboBox3");
+  ASSERT_TRUE(picker->isVisible());
+  EXPECT_EQ(picker->itemText(0), "COM3");
+  emit picker->textActivated("COM29");
+  EXPECT_FALSE(picker->isVisible());
+  EXPECT_EQ(child<QPushButton>(form, "port4")->text(), "COM30");
+  EXPECT_EQ(child<QPushButton>(form, "port5")->text(), "COM");
+  EXPECT_FALSE(child<QPushButton>(form, "port5")->isEnabled());
+  EXPECT_EQ(child<QComboBox>(form, "ComboBox1")->count(), 4);
+  Configuration rows = inst.configuration();
+  EXPECT_EQ(rows.port(3).port, "COM29");
+  EXPECT_EQ(rows.port(4).port, "COM30");
+  EXPECT_EQ(rows.port(9).port, "COM");
+}
+
+TEST(Fenetre, MarkingASlotAndItsSettingsAreWrittenToItsRow) {
+  Installation inst;
+  Tf_mult form(inst.data());
+  child<QToolButton>(form, "Image2")->click();
+  EXPECT_EQ(inst.configuration().port(2).etat, "1");
+  EXPECT_EQ(child<QToolButton>(form, "SpeedButton2")->property("tag").toInt(), 1);
+  emit child<QComboBox>(form, "ComComboBox1")->textActivated("38400");
+  emit child<QComboBox>(form, "ComComboBox3")->textActivated("Even");
+  EXPECT_EQ(inst.configuration().port(2).vitesse, "38400");
+  EXPECT_EQ(inst.configuration().port(2).parite, "Even");
+  child<QToolButton>(form, "Image2")->click();
+  EXPECT_EQ(inst.configuration().port(2).etat, "0");
+  EXPECT_EQ(inst.configuration().port(1).vitesse, "4800");
+}
+
+}  // namespace
+}  // namespace corvel::centrale::test

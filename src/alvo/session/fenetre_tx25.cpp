@@ -123,7 +123,8 @@ void TX25::closeEvent(QCloseEvent* e) {
 }
 
 void TX25::wheelEvent(QWheelEvent* e) {
-  if (molette && zone_carte->geometry().contains(e->position().toPoint())) molette(e->angleDelta().y() < 0);
+  if (molette && zone_carte->geometry().contains(e->position().toPoint())) 
+    molette(e->angleDelta().y() < 0, e->globalPosition().toPoint());
   e->accept();
 }
 

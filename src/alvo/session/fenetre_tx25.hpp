@@ -42,8 +42,9 @@ class TX25 : public QMainWindow {
 
   // Asked before the window closes; false keeps it open.
   std::function<bool()> avant_fermeture;
-  // Mouse wheel over the chart: true when turned down.
-  std::function<void(bool)> molette;
+  // Mouse wheel over the chart: true when turned down, and where the
+  // pointer was (global coordinates).
+  std::function<void(bool, QPoint)> molette;
 
  protected:
   void closeEvent(QCloseEvent* e) override;

@@ -1,6 +1,7 @@
 #include "alvo/session/session.hpp"
 
 #include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMessageBox>
@@ -124,7 +125,11 @@ Session::Session(Mode mode, fs::path dossier, QObject* parent)
   creer_dossiers_session(dossier_);
 
   fenetre_->avant_fermeture = [this] { return fermer(); };
-  fenetre_->molette = [this](bool bas) { boucle_->molette(bas); };
+  fenetre_->molette = [this](bool bas, QPoint global) {
+    if (boucle_->tag_molette() == 3) return;  // locked: the position of this turn is not taken
+    point_molette_ = global;
+    boucle_->molette(bas);
+  };
   connect(fenetre_->centrale_navigation, &QPushButton::clicked, this, [this] { demarrer_repetiteurs(); });
   connect(fenetre_->GPS1, &QCheckBox::toggled, this, [this](bool on) {
     reglages_.gps1 = on;
@@ -322,12 +327,18 @@ void Session::journal_auto() {
 }
 
 void Session::zoom_molette(bool zoom_avant) {
-  const auto p = navigation_->geo_centre();
+  // Around the geographic position under the pointer, else the view's centre.
+  auto* image = panneau_->image();
+  const QPoint local = image->mapFromGlobal(point_molette_);
+  const auto p = vue_.carte().charge() && image->rect().contains(local)
+                     ? vue_.carte().pixel_vers_geo(local.x(), local.y())
+                     : navigation_->geo_centre();
   if (zoom_avant)
     navigation_->zoom(p, false);
   else
     navigation_->dezoom(p, false);
   afficher_carte();
+  QCursor::setPos(image->mapToGlobal(QPoint(image->width() / 2 + 2, image->height() / 2 + 30)));
 }
 
 void Session::annoncer_navire_repetiteurs() { poster_si_present(kTitreRepetiteurs, 1128); }
@@ -382,7 +393,7 @@ void Session::position_journal() {
 
 void Session::sauver_marque_navire() {
   marques_.ecrire_marque(navire_.nom,
-                         (dossier_.string() + ownship::icone_navire(dossier_, navire_.nom, 1)), -1,
+                         platform::resolve_path(dossier_, ownship::icone_navire(dossier_, navire_.nom, 1)).string(), -1,
                          navdata::kCalqueNavires, navire_.position,
                          "Position le " + shared::DateTime::now().to_short_text(), &calques_);
 }

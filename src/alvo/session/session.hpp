@@ -2,6 +2,7 @@
 // The session of alvo_exe: start, settings, tables, own ship, chart pane,
 // timers, companion messages and close, in the order the program needs them.
 #include <QObject>
+#include <QPoint>
 
 #include <filesystem>
 #include <map>
@@ -105,7 +106,8 @@ class Session : public QObject, public ActionsSession {
   std::unique_ptr<TX25> fenetre_;
   charts::PanneauCarte* panneau_ = nullptr;  // owned by the window
   intake::t_result_analyse resultat_;
-  std::map<std::string, double> instruments_;  // history columns of this cycle
+  std::map<std::string, double> instruments_;
+  QPoint point_molette_{-1, -1};  // global pointer position of the last wheel turn  // history columns of this cycle
   std::unique_ptr<BoucleSession> boucle_;
   std::unique_ptr<CrochetMessages> crochet_;
   platform::BusEndpoint bus_;

@@ -225,6 +225,8 @@ TEST_F(Fenetre, CaptionCarriesTheModeAndFleetModeHidesTheGpsBox) {
   auto marques = platform::Table::open(donnees_ / "bd" / "mark.db");
   ASSERT_TRUE(marques.locate("Nom_court", std::string("Alcyone")));
   EXPECT_EQ(marques.as_float("Calques"), 9);
+  EXPECT_EQ(marques.as_string("Fichier icon"), (donnees_ / "icon" / "navire.bmp").string());
+  EXPECT_EQ(marques.as_string("Informations").rfind("Position le ", 0), 0u);
   auto positions = platform::Table::open(donnees_ / "bd" / "positions.db");
   EXPECT_TRUE(positions.locate("Nom", std::string("Alcyone")));
   {

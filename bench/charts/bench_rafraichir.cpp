@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <algorithm>
 #include <filesystem>
 #include <random>
 
@@ -55,7 +56,17 @@ struct Banc {
     vue->wp_actif = "WP";
     vue->navire = {true, {47.69, -3.37}, {6.0, 230.0}, {}, "Navire"};
     vue->options.echelle = true;
-    for (int i = 0; i < 1500; ++i) trace.push_back(dans_vue());
+    // A track is a walk of short legs (a point every few seconds under way),
+    // not points scattered over the whole view.
+    {
+      std::normal_distribution<double> pas(0.0, 3.0);
+      double x = 800, y = 500;
+      for (int i = 0; i < 1500; ++i) {
+        x = std::clamp(x + pas(g), 0.0, 1599.0);
+        y = std::clamp(y + pas(g), 0.0, 999.0);
+        trace.push_back(vue->carte().pixel_vers_geo(static_cast<int>(x), static_cast<int>(y)));
+      }
+    }
     for (int i = 0; i < 300; ++i) ais.push_back(dans_vue());
     // Stand-ins for the track and AIS overlays of later modules, at their hooks.
     vue->ajouter_calque(Etape::Trace, [this](ContexteCalque& c) {

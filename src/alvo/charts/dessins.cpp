@@ -158,13 +158,11 @@ const QImage& IconesMarques::icone(const std::string& fichier) {
 }
 
 void dessiner_marques(ContexteCalque& c, const std::vector<MarqueCarte>& marques, const std::string& wp_actif,
-                      IconesMarques& icones, std::vector<MarqueDessinee>& dessinees) {
+                      IconesMarques& icones, NomsMarques& noms, std::vector<MarqueDessinee>& dessinees) {
   dessinees.clear();
   QPainter& p = c.painter;
   p.save();
   p.setPen(QColor(0, 0, 0));
-  // Names are written from their top-left corner: one baseline offset for all.
-  const int ascent = QFontMetrics(p.font()).ascent();
   for (const auto& m : marques) {
     const bool calque_coche = m.calque >= 1 && m.calque <= 10 && c.options.calques[static_cast<std::size_t>(m.calque - 1)];
     const bool actif = !wp_actif.empty() && m.nom == wp_actif;
@@ -175,10 +173,32 @@ void dessiner_marques(ContexteCalque& c, const std::vector<MarqueCarte>& marques
     dessinees.push_back({v.x, v.y, m.nom.substr(0, kLongueurNom)});
     p.drawImage(QPoint(v.x - kTailleIcone / 2, v.y - kTailleIcone / 2), icones.icone(m.icone));
     if (m.calque != 8 || m.nom == c.options.legende_ais) {
-      p.drawText(QPoint(v.x + 8, v.y - 20 + ascent), texte(m.nom));
+      p.drawImage(QPoint(v.x + 8, v.y - 20), noms.image(m.nom, p.font()));  // from its top-left corner
     }
   }
   p.restore();
+}
+
+const QImage& NomsMarques::image(const std::string& nom, const QFont& police) {
+  if (police != police_) {
+    images_.clear();
+    police_ = police;
+  }
+  auto it = images_.find(nom);
+  if (it != images_.end()) return it->second;
+  if (images_.size() >= 5000) images_.clear();  // names of marks long gone
+  const QString t = QString::fromStdString(nom);
+  const QFontMetrics fm(police);
+  QImage img(std::max(1, fm.horizontalAdvance(t) + 2), std::max(1, fm.height()),
+             QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  {
+    QPainter q(&img);
+    q.setFont(police);
+    q.setPen(QColor(0, 0, 0));
+    q.drawText(QPoint(0, fm.ascent()), t);
+  }
+  return images_.emplace(nom, std::move(img)).first->second;
 }
 
 InfoWp dessiner_wp_actif(ContexteCalque& c, const std::vector<MarqueCarte>& marques, const std::string& wp_actif) {

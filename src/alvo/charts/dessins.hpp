@@ -2,9 +2,11 @@
 // The overlays this module draws itself.
 #include <filesystem>
 #include <map>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
+#include <QFont>
 #include <QImage>
 
 #include "alvo/charts/calques.hpp"
@@ -37,10 +39,23 @@ class IconesMarques {
   QImage defaut_;
 };
 
+// Mark names rendered once into small transparent pictures, kept from one
+// refresh to the next: laying a text out and rasterising it costs far more
+// than copying its picture, and the same names come back every cycle.
+class NomsMarques {
+ public:
+  // The name in `police`, black, its top-left corner at (0, 0).
+  const QImage& image(const std::string& nom, const QFont& police);
+
+ private:
+  std::unordered_map<std::string, QImage> images_;
+  QFont police_;
+};
+
 // Draws the marks of the ticked layers that are in view, and the active
 // waypoint wherever it is; fills `dessinees` for the hit test.
 void dessiner_marques(ContexteCalque& c, const std::vector<MarqueCarte>& marques, const std::string& wp_actif,
-                      IconesMarques& icones, std::vector<MarqueDessinee>& dessinees);
+                      IconesMarques& icones, NomsMarques& noms, std::vector<MarqueDessinee>& dessinees);
 
 // The active waypoint's leg from the ship (pen blue, width 2) and its
 // off-screen state.

@@ -1,5 +1,7 @@
 #include "alvo/charts/vue_carte.hpp"
 
+#include <cstring>
+
 #include <QPainter>
 
 #include "alvo/charts/conversion_sat.hpp"
@@ -124,7 +126,13 @@ bool VueCarte::en_vue_poursuite(const shared::t_position& pos) const {
 }
 
 void VueCarte::rafraichir_carte() {
-  image_ = propre_.copy();
+  // Restored in place: a fresh 6 MB picture at every cycle costs more in
+  // allocation and page faults than the copy itself.
+  if (image_.size() == propre_.size() && image_.format() == propre_.format() && image_.isDetached()) {
+    std::memcpy(image_.bits(), propre_.constBits(), static_cast<std::size_t>(propre_.sizeInBytes()));
+  } else {
+    image_ = propre_.copy();
+  }
   trace_navire();
 }
 
@@ -144,7 +152,7 @@ void VueCarte::trace_navire() {
       case Etape::Marques:
         tampon_marques_.clear();
         if (marques != nullptr) marques->marques(tampon_marques_);
-        dessiner_marques(c, tampon_marques_, wp_actif, icones_, dessinees_);
+        dessiner_marques(c, tampon_marques_, wp_actif, icones_, noms_, dessinees_);
         break;
       case Etape::WpActif:
         info_wp_ = dessiner_wp_actif(c, tampon_marques_, wp_actif);

@@ -83,6 +83,7 @@ class VueCarte {
   QImage propre_;
   std::array<std::vector<Calque>, kNombreEtapes> calques_;
   IconesMarques icones_;
+  NomsMarques noms_;
   std::vector<MarqueCarte> tampon_marques_;
   std::vector<MarqueDessinee> dessinees_;
   InfoWp info_wp_;

@@ -2,6 +2,8 @@
 // great-circle leg to the active waypoint, written to docs/charts/.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QApplication>
 
 #include "alvo/charts/conversion_sat.hpp"
@@ -42,7 +44,11 @@ TEST(Captures, EveryZoomStepShowsTheShipAndTheLeg) {
                    {"New York", {40.60, -73.90}, 3, ""}};
   vue.marques = &marques;
   vue.options.echelle = true;
-  std::filesystem::create_directories(CORVEL_DOCS_DIR);
+  // The screenshots go to the build tree; CORVEL_CAPTURES=docs/charts
+  // regenerates those of the documentation.
+  const char* dossier_captures = std::getenv("CORVEL_CAPTURES");
+  const std::filesystem::path captures = dossier_captures && *dossier_captures ? dossier_captures : CORVEL_CAPTURES_DIR;
+  std::filesystem::create_directories(captures);
 
   struct Etape {
     const char* fichier;
@@ -71,7 +77,7 @@ TEST(Captures, EveryZoomStepShowsTheShipAndTheLeg) {
       EXPECT_EQ(vue.carte().niveau_zoom, 1);
       EXPECT_EQ(vue.image().pixel(2, 2), qRgb(255, 0, 0)) << "banner";
     }
-    const auto chemin = std::filesystem::path(CORVEL_DOCS_DIR) / (std::string(e.fichier) + ".png");
+    const auto chemin = captures / (std::string(e.fichier) + ".png");
     ASSERT_TRUE(vue.image().save(QString::fromStdString(chemin.string()), "PNG")) << chemin;
   }
   EXPECT_EQ(vue.carte().nom, "SATGAVRE");

@@ -129,3 +129,15 @@ void TX25::wheelEvent(QWheelEvent* e) {
 }
 
 }  // namespace corvel::alvo::session
+
+namespace corvel::alvo::session {
+
+void TX25::changeEvent(QEvent* e) {
+  QMainWindow::changeEvent(e);
+  if (e->type() != QEvent::WindowStateChange || !reduite) return;
+  const bool avant = static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMinimized;
+  const bool maintenant = windowState() & Qt::WindowMinimized;
+  if (avant != maintenant) reduite(maintenant);
+}
+
+}  // namespace corvel::alvo::session

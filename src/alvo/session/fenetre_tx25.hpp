@@ -40,6 +40,8 @@ class TX25 : public QMainWindow {
   // Lights exactly the named deviation lights.
   void allumer_feux(const std::vector<std::string>& allumes);
 
+  // The window was minimised (true) or restored (false).
+  std::function<void(bool)> reduite;
   // Asked before the window closes; false keeps it open.
   std::function<bool()> avant_fermeture;
   // Mouse wheel over the chart: true when turned down, and where the
@@ -49,6 +51,7 @@ class TX25 : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
+  void changeEvent(QEvent* e) override;
 };
 
 }  // namespace corvel::alvo::session

@@ -125,6 +125,7 @@ Session::Session(Mode mode, fs::path dossier, QObject* parent)
   creer_dossiers_session(dossier_);
 
   fenetre_->avant_fermeture = [this] { return fermer(); };
+  fenetre_->reduite = [this](bool r) { reduction(r); };
   fenetre_->molette = [this](bool bas, QPoint global) {
     if (boucle_->tag_molette() == 3) return;  // locked: the position of this turn is not taken
     point_molette_ = global;
@@ -396,6 +397,8 @@ void Session::sauver_marque_navire() {
                          platform::resolve_path(dossier_, ownship::icone_navire(dossier_, navire_.nom, 1)).string(), -1,
                          navdata::kCalqueNavires, navire_.position,
                          "Position le " + shared::DateTime::now().to_short_text(), &calques_);
+  for (int c = navdata::kPremierCalque; c <= navdata::kDernierCalque; ++c)
+    if (calques_.visible(c)) vue_.options.calques[c - 1] = true;
 }
 
 void Session::changement_navire() {
@@ -458,6 +461,25 @@ void Session::annoncer_alarme_repetiteurs() { poster_si_present(kTitreRepetiteur
 
 void Session::demarrer_repetiteurs() {
   if (!platform::find_window(kTitreRepetiteurs)) platform::start_program(commande_repetiteurs(mode_), dossier_);
+}
+
+void Session::reduction(bool reduite) {
+  reduite_ = reduite;
+  if (reduite) {
+    poster_si_present(kTitreGrib, platform::kBusHide);
+    poster_si_present(kTitreVevizode, platform::kBusHide);
+    poster_si_present(kTitreRepetiteurs, platform::kBusMinimise);
+    return;
+  }
+  poster_si_present(kTitreGrib, platform::kBusShow);
+  poster_si_present(kTitreVevizode, platform::kBusShow);
+  if (platform::find_window(kTitreRepetiteurs)) {
+    platform::post_message(kTitreRepetiteurs, platform::kBusRestore);
+  } else {
+    // Without the repeaters the main window takes the whole width again.
+    fenetre_->resize(taille_ecran().width(), fenetre_->height());
+    fenetre_->centrale_navigation->show();
+  }
 }
 
 // ---- close ----

@@ -76,6 +76,10 @@ class Session : public QObject, public ActionsSession {
   void alarme(int numero) override;
   void annoncer_alarme_repetiteurs() override;
 
+  // Minimise and restore of the main window: the companions' windows follow.
+  void reduction(bool reduite);
+  bool reduite() const { return reduite_; }
+
   // The close sequence; false when the close is refused.
   bool fermer();
 
@@ -113,6 +117,7 @@ class Session : public QObject, public ActionsSession {
   platform::BusEndpoint bus_;
   bool demarree_ = false;
   bool fermeture_ = false;
+  bool reduite_ = false;
   int derniere_alarme_ = 0;
   std::string derniere_erreur_;
 };

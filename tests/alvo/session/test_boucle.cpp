@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QPixmap>
+#include <QElapsedTimer>
 
 #include <fstream>
 
@@ -275,6 +276,26 @@ TEST_F(Fenetre, ReadTickDecodesNmeaTxtIntoTheShipAndItsHistoryRow) {
   EXPECT_NEAR(h.as_float("latitude"), 48.1173, 1e-4);
   EXPECT_TRUE(s.boucle().timer_lecture_gps.isActive());
   s.fenetre().close();
+}
+
+TEST_F(Fenetre, MinimiseAndRestoreAreFollowedByTheRepeaters) {
+  Session s(Mode::Normal, donnees_);
+  ASSERT_TRUE(s.creer());
+  platform::BusEndpoint repetiteurs;
+  repetiteurs.register_title("Repetiteurs");
+  repetiteurs.set_ready(true);
+  std::vector<std::uint32_t> recus;
+  repetiteurs.set_handler([&](const platform::BusMessage& m) {
+    recus.push_back(m.msg);
+    return 0;
+  });
+  s.reduction(true);
+  EXPECT_TRUE(s.reduite());
+  s.reduction(false);
+  QElapsedTimer t;
+  t.start();
+  while (recus.size() < 2 && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(recus, (std::vector<std::uint32_t>{platform::kBusMinimise, platform::kBusRestore}));
 }
 
 TEST_F(Fenetre, ACorruptShipRecordIsSetAsideAndReplaced) {

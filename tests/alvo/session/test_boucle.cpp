@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QPixmap>
+#include <sqlite3.h>
 #include <QElapsedTimer>
 
 #include <fstream>
@@ -296,6 +297,30 @@ TEST_F(Fenetre, MinimiseAndRestoreAreFollowedByTheRepeaters) {
   t.start();
   while (recus.size() < 2 && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   EXPECT_EQ(recus, (std::vector<std::uint32_t>{platform::kBusMinimise, platform::kBusRestore}));
+}
+
+TEST_F(Fenetre, AHistoryLockedByAnotherProgramStopsTheCycleAndTheNextOneRecovers) {
+  Session s(Mode::Normal, donnees_);
+  ASSERT_TRUE(s.creer());
+  s.montrer();
+  s.boucle().tick_pre_lecture();
+  const auto historique = donnees_ / "bd" / "historique.db";
+  ASSERT_EQ(platform::Table::open(historique).record_count(), 1);
+  sqlite3* autre = nullptr;
+  ASSERT_EQ(sqlite3_open(historique.c_str(), &autre), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(autre, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  s.boucle().tick_lecture_gps();
+  s.boucle().tick_pre_lecture();
+  EXPECT_FALSE(s.boucle().timer_lecture_gps.isActive());
+  EXPECT_FALSE(s.derniere_erreur().empty());
+  ASSERT_EQ(sqlite3_exec(autre, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(autre);
+  // The next 1131 starts a cycle again.
+  s.boucle().tick_lecture_gps();
+  s.boucle().tick_pre_lecture();
+  EXPECT_TRUE(s.boucle().timer_lecture_gps.isActive());
+  EXPECT_EQ(platform::Table::open(historique).record_count(), 2);
+  s.fenetre().close();
 }
 
 TEST_F(Fenetre, ACorruptShipRecordIsSetAsideAndReplaced) {

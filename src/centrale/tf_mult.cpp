@@ -44,6 +44,8 @@ constexpr std::size_t kLignesAffichees = 500;
 constexpr int kHauteurConfiguration = 215;
 constexpr int kHauteurMarche = 400;
 constexpr int kLargeur = 520;
+// Tops are given from the top of the form; the menu bar takes this much of it.
+constexpr int kBarreMenu = 30;
 
 const char* const kVitesses[] = {"Custom", "110",   "300",   "600",   "1200",   "2400",   "4800",  "9600",
                                  "14400",  "19200", "38400", "56000", "57600",  "115200", "128000", "256000"};
@@ -200,7 +202,7 @@ void Tf_mult::construire() {
   // Configuration of the selected slot.
   configuration_ = new QGroupBox(QString::fromUtf8("Configuration"), centre);
   configuration_->setObjectName("GroupBox_configuration");
-  configuration_->setGeometry(0, 89, kLargeur, 100);
+  configuration_->setGeometry(0, 89 - kBarreMenu, kLargeur, 100);
   ComboBox1 = new QComboBox(configuration_);
   ComboBox1->setObjectName("ComboBox1");
   ComboBox1->setGeometry(8, 20, 80, 24);
@@ -330,9 +332,14 @@ void Tf_mult::signaler(const QString& texte) {
 
 void Tf_mult::disposition_configuration() {
   panneau_images_->show();
-  panneau_lumieres_->move(0, 60 - 30);
-  configuration_->move(0, 89);
+  panneau_lumieres_->move(0, 60 - kBarreMenu);
+  configuration_->move(0, 89 - kBarreMenu);
   configuration_->show();
+  // The replay needs no port: its box stays at hand in this layout too, so
+  // that an installation without instruments can be fed from "test_gps.txt".
+  simul->setParent(configuration_);
+  simul->setGeometry(8, 76, 90, 22);
+  simul->setVisible(simulation_.ouverte());
   marche_->hide();
   reception_->hide();
   emission_groupe_->hide();
@@ -350,6 +357,9 @@ void Tf_mult::disposition_marche() {
   configuration_->hide();
   ComboBox3->hide();
   marche_->show();
+  simul->setParent(marche_);
+  simul->setGeometry(4, 10, 90, 24);
+  simul->setVisible(simulation_.ouverte());
   const bool emission = Voirlafenetredmission1->isChecked();
   reception_->setVisible(!emission);
   emission_groupe_->setVisible(emission);

@@ -74,7 +74,8 @@ TEST(Fenetre, SimulationFeedsTestGpsLinesUntilTheEndAndAgainWhenRechecked) {
   Tf_mult form(inst.data());
   auto* simul = child<QCheckBox>(form, "simul");
   ASSERT_NE(simul, nullptr);
-  EXPECT_FALSE(simul->isHidden());
+  // Reachable without any open port, in the configuration layout.
+  EXPECT_TRUE(simul->isVisibleTo(&form));
   simul->click();
   Lines lines;
   ASSERT_TRUE(wait_for([&] {

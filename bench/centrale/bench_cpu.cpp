@@ -2,7 +2,11 @@
 // real recording, while a stand-in of the main program collects "nmea.txt"
 // and clears the buffer every two seconds. Prints figures; asserts nothing.
 //
-//   bench_centrale_cpu [seconds]   (default 30)
+//   bench_centrale_cpu [seconds] [lignes]   (default 30 s, "Lignes" 2000)
+//
+// With a small "Lignes" (the installation default is 200) the buffer is full
+// most of the time and every accepted packet also posts 1131 to the main
+// program: run it both ways to see that cost.
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -79,6 +83,7 @@ void feed(int fd, const std::string& data, const std::atomic<bool>& stop) {
 
 int main(int argc, char** argv) {
   const int seconds = argc > 1 ? std::max(5, std::atoi(argv[1])) : 30;
+  const std::string lignes = argc > 2 ? argv[2] : "2000";
   QTemporaryDir root;
   const fs::path base = root.path().toStdString();
   const fs::path data = base / "data";
@@ -103,7 +108,7 @@ int main(int argc, char** argv) {
   {
     platform::Registry registry(base / "config" / "registry.db");
     centrale::Configuration config(data);
-    config.set_mult(centrale::ChampMult::Lignes, "2000");
+    config.set_mult(centrale::ChampMult::Lignes, lignes);
     for (int n = 1; n <= centrale::kSlotCount; ++n) {
       const QString far = QString::fromStdString((base / ("far" + std::to_string(n))).string());
       const QString dev = QString::fromStdString((base / ("dev" + std::to_string(n))).string());
@@ -122,7 +127,11 @@ int main(int argc, char** argv) {
 
   platform::BusEndpoint alvo;
   alvo.register_title(centrale::kTitreAlvo);
-  alvo.set_handler([](const platform::BusMessage&) -> std::int64_t { return 1; });
+  long full_signals = 0;
+  alvo.set_handler([&](const platform::BusMessage& m) -> std::int64_t {
+    if (m.msg == centrale::kMsgTamponPlein) ++full_signals;
+    return 1;
+  });
   alvo.set_ready(true);
 
   QProcess program;
@@ -170,9 +179,10 @@ int main(int argc, char** argv) {
     s->waitForFinished();
   }
 
-  std::printf("centrale, 9 slots at 38400 baud (%.0f B/s each), %d collections in %.1f s\n", kBytesPerSecond, cycles,
-              wall);
+  std::printf("centrale, 9 slots at 38400 baud (%.0f B/s each), \"Lignes\" %s, %d collections in %.1f s\n",
+              kBytesPerSecond, lignes.c_str(), cycles, wall);
   std::printf("  sentences collected: %zu (%.0f per second)\n", lines, static_cast<double>(lines) / wall);
+  std::printf("  full-buffer signals (1131) received: %ld\n", full_signals);
   std::printf("  CPU: %.2f s = %.1f %% of one core\n", cpu, 100.0 * cpu / wall);
   return 0;
 }

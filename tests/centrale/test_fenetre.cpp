@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
@@ -183,9 +184,14 @@ TEST(Fenetre, MarkingASlotAndItsSettingsAreWrittenToItsRow) {
   emit child<QComboBox>(form, "ComComboBox3")->textActivated("Even");
   EXPECT_EQ(inst.configuration().port(2).vitesse, "38400");
   EXPECT_EQ(inst.configuration().port(2).parite, "Even");
+  emit child<QLineEdit>(form, "DBEdit10")->textEdited("!");
+  EXPECT_EQ(inst.configuration().port(2).start, "!");
   child<QToolButton>(form, "Image2")->click();
   EXPECT_EQ(inst.configuration().port(2).etat, "0");
   EXPECT_EQ(inst.configuration().port(1).vitesse, "4800");
+  EXPECT_EQ(inst.configuration().port(1).start, "$");
+  emit child<QComboBox>(form, "ComboBox2")->textActivated("COM3");
+  EXPECT_EQ(inst.configuration().mult().port, "COM3");
 }
 
 }  // namespace

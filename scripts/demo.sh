@@ -6,13 +6,33 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 shared="$root/../shared/data"
 
+# An alvoctl to build the tables with: the Release build's, else the test
+# build's, else a fresh Release build.
+find_alvoctl() {
+  for b in "$root/build-release/bin" "$root/build/bin"; do
+    if [ -x "$b/alvoctl" ]; then echo "$b/alvoctl"; return; fi
+  done
+  "$root/scripts/deps.sh" >&2
+  "$root/scripts/build.sh" "$root/build-release" Release >&2
+  echo "$root/build-release/bin/alvoctl"
+}
+
 layout() {
-  local dir=$1
+  local dir=$1 alvoctl
+  alvoctl=$(find_alvoctl)
   mkdir -p "$dir/bd"
-  # Installation data: definitions text, tables' rows, pictures, charts.
-  if [ -n "$(ls -A "$root/data" 2>/dev/null)" ]; then
-    cp -R "$root/data/." "$dir/"
-  fi
+  # Installation files: definitions text, pictures, charts (table rows apart).
+  (cd "$root/data" && find . -type f ! -path './bd/*.csv' -print0) |
+    while IFS= read -r -d '' f; do
+      mkdir -p "$dir/$(dirname "$f")"
+      cp "$root/data/$f" "$dir/$f"
+    done
+  # Tables of a new installation, from their rows; an existing table is kept.
+  for csv in "$root"/data/bd/*.csv; do
+    [ -e "$csv" ] || continue
+    local table="$dir/bd/$(basename "${csv%.csv}").db"
+    [ -e "$table" ] || "$alvoctl" importer "$table" "$csv"
+  done
   # The IGN NTF -> RGF93 grid, referenced by the definitions text.
   if [ -f "$shared/geodesy/gr3df97a.txt" ]; then
     cp "$shared/geodesy/gr3df97a.txt" "$dir/"

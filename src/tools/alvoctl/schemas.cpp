@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "alvo/charts/schemas.hpp"
 #include "alvo/intake/schemas.hpp"
 #include "alvo/navdata/schemas.hpp"
 #include "alvo/ownship/schemas.hpp"
@@ -20,6 +21,8 @@ using SchemaFn = std::function<platform::TableSchema()>;
 // Each module that owns a table of the installation adds it here.
 std::vector<std::pair<std::string_view, SchemaFn>> schemas() {
   return {
+      {"cartes.db", [] { return alvo::charts::schema_cartes(); }},
+      {"cartesat.db", [] { return alvo::charts::schema_cartesat(); }},
       {"portconfig.db", centrale::portconfig_schema},
       {"multconfig.db", centrale::multconfig_schema},
       {"centrale.db", alvo::intake::schema_centrale},

@@ -6,6 +6,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <utility>
+
 #include "alvo/session/compas.hpp"
 
 namespace corvel::alvo::session {
@@ -56,6 +58,15 @@ TX25::TX25(QWidget* parent) : QMainWindow(parent) {
   Label_gps->setObjectName(QStringLiteral("Label_gps"));
   ligne_gps->addWidget(GPS1);
   ligne_gps->addWidget(Label_gps);
+  // The intake's lights, green discs hidden until the intake lights them.
+  for (auto [voyant, nom] : {std::pair{&Image52, "Image52"}, std::pair{&Image3, "Image3"}}) {
+    *voyant = new QLabel(panneau);
+    (*voyant)->setObjectName(QString::fromLatin1(nom));
+    (*voyant)->setFixedSize(12, 12);
+    (*voyant)->setStyleSheet(QStringLiteral("background:#30d050; border-radius:6px;"));
+    (*voyant)->hide();
+    ligne_gps->addWidget(*voyant);
+  }
   col->addLayout(ligne_gps);
 
   col->addWidget(new QLabel(QStringLiteral("Position"), panneau));

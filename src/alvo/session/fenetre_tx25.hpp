@@ -28,6 +28,8 @@ class TX25 : public QMainWindow {
   QFrame* panneau;         // the instrument panel
   QCheckBox* GPS1;
   QLabel* Label_gps;
+  QLabel* Image52;  // fix light: a position was received lately
+  QLabel* Image3;   // data light: sentences have arrived since the intake was switched on
   QPushButton* centrale_navigation;  // "Centrale de navigation"
   QLineEdit* Edit_position;          // the ship's position texts
   QLineEdit* Edit_wp;                // the active waypoint

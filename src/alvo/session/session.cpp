@@ -89,6 +89,7 @@ Session::Session(Mode mode, fs::path dossier, QObject* parent)
 
   fenetre_ = std::make_unique<TX25>();
   g_parent_boites = fenetre_.get();
+  creer_fenetres_cibles();
   boucle_ = std::make_unique<BoucleSession>(mode_, *this, this);
   crochet_ = std::make_unique<CrochetMessages>(*boucle_, *this);
   navigation_ = std::make_unique<charts::NavigationCarte>(vue_, informateur_non_bloquant(&g_parent_boites));
@@ -139,8 +140,56 @@ Session::Session(Mode mode, fs::path dossier, QObject* parent)
       poster_si_present(kTitreCentrale, 1126);
     } else {
       poster_si_present(kTitreCentrale, 1128);
+      voyant_fix_.eteindre();
+      fenetre_->Image52->hide();
+      fenetre_->Image3->hide();
     }
   });
+}
+
+void Session::creer_fenetres_cibles() {
+  intake::EnvironnementAlarmes env;
+  env.dossier = dossier_;
+  env.sponsor_ini = fichier_sponsor(dossier_);
+  env.signaler_gsm = [](int genre) { return gsm::signaler_alarme(genre); };
+  env.alarme_reelle_gsm = [] { gsm::envoyer_alarme_reelle(); };
+  alarmes_ = std::make_unique<intake::ui::Talarmes>(
+      std::move(env), platform::resolve_path(dossier_, intake::ui::kFichierSonAlarme));
+  alarmes_->sonore = [this] { return mobile_.alarme; };
+  alarmes_->parametres_visibles = [] { return false; };
+
+  cible_radar_ = std::make_unique<intake::ui::Tcible_radar>(dossier_);
+  cible_radar_->purge = [this] { purger_radar(); };
+
+  // The vessels of the last session are gone: the table starts empty.
+  intake::CiblesAis::vider(dossier_);
+  ais_ = std::make_unique<intake::ui::TAIS>(dossier_);
+  ais_->purge = [this] { purger_ais(); };
+  ais_->redessiner = [this] { redessiner(); };
+  ais_->centrer = [this](const shared::t_position& p) {
+    navigation_->centrage(p);
+    afficher_carte();
+  };
+  ais_->hauteur_principale = [this] { return fenetre_->height(); };
+}
+
+intake::CalculRelevement Session::calcul_relevement() const {
+  return [this](const shared::t_position& a, const shared::t_position& b) {
+    const auto d = charts::distance_et_cap(a, b, vue_.carte());
+    return intake::DistanceRelevement{d.distance, static_cast<double>(d.cap)};
+  };
+}
+
+void Session::purger_ais() {
+  intake::ContexteAis c{dossier_, navire_.position, shared::DateTime::now(), calcul_relevement(), &marques_cibles_};
+  if (cibles_ais_.purger(c) > 0) redessiner();
+  ais_->rafraichir();
+}
+
+void Session::purger_radar() {
+  intake::ContexteRadar c{dossier_, navire_.position, navire_.fond.direction, shared::DateTime::now(),
+                          &marques_cibles_};
+  if (cibles_radar_.purger(c) > 0) redessiner();
 }
 
 Session::~Session() { g_parent_boites = nullptr; }
@@ -156,6 +205,8 @@ bool Session::creer() {
   // 13-14. Markers of the last session; the GPS timer; tables are named.
   supprimer_marqueurs(dossier_);
   boucle_->timer_lecture_gps.setInterval(BoucleSession::kIntervalleGps);
+  ais_->Timer1.start();
+  cible_radar_->Timer1.start();
   // 15. Companion messages are handled from now on.
   crochet_->set_actif(true);
   bus_.set_ready(true);
@@ -252,15 +303,33 @@ void Session::position_flotte() {
 void Session::demander_lecture() { poster_si_present("Centrale", 1127); }
 
 void Session::lire_instruments() {
+  voyant_fix_.cycle();
   auto lecture = intake::lire_et_supprimer(platform::resolve_path(dossier_, "nmea.txt"));
   resultat_.effacer_drapeaux();
-  // AIS and radar targets are handed on by their own windows' module.
-  if (lecture.present) intake::decoder(lecture.tampon, intake::lire_regles(dossier_), resultat_, {false, {}, {}});
+  if (intake::donnees_presentes(lecture.tampon.longueur())) fenetre_->Image3->show();
+  // Targets are handed on while their layer is shown, once the window has started.
+  const auto maintenant = shared::DateTime::now();
+  intake::CiblesTampon cibles;
+  cibles.calque_visible = demarree_ && vue_.options.calques[navdata::kCalqueCibles - 1];
+  cibles.radar = [&](std::string_view phrase) {
+    try {
+      cibles_radar_.phrase(phrase, {dossier_, navire_.position, navire_.fond.direction, maintenant, &marques_cibles_});
+    } catch (const intake::ErreurTtm&) {
+      // Counted by the decoder; the other targets of the buffer go on.
+    }
+  };
+  cibles.ais = [&](std::string_view phrase, int position) {
+    cibles_ais_.phrase(phrase, position,
+                       {dossier_, navire_.position, maintenant, calcul_relevement(), &marques_cibles_});
+  };
+  if (lecture.present) intake::decoder(lecture.tampon, intake::lire_regles(dossier_), resultat_, cibles);
   const auto t = intake::transfert(resultat_);
   if (t.position) {
     navire_.position = *t.position;
     ownship::sauver_position(navire_, fichiers_);
+    voyant_fix_.fix();
   }
+  fenetre_->Image52->setVisible(voyant_fix_.allume());
   if (t.cap_fond) navire_.fond.direction = *t.cap_fond;
   if (t.vitesse_fond) navire_.fond.longueur = *t.vitesse_fond;
   if (t.cap_surface) navire_.surface.direction = *t.cap_surface;
@@ -313,6 +382,8 @@ void Session::actualiser() {
     fenetre_->Label_ecart->clear();
   }
 
+  ais_->rafraichir();
+
   if (fenetre_->GPS1->isChecked()) poster_si_present("Centrale", 1125);
   poster_si_present(kTitreRepetiteurs, 1228);
   poster_si_present(kTitreVevizode, 1124);
@@ -353,6 +424,7 @@ void Session::erreur_cycle(const std::string& message) {
 // ---- messages ----
 
 void Session::disposition(int largeur, bool lancer_vevizode) {
+  ais_->hide();
   poster_si_present(kTitreVevizode, platform::WM_CLOSE);
   fenetre_->resize(largeur, fenetre_->height());
   const bool etroite = largeur < taille_ecran().width() - 15;
@@ -455,7 +527,10 @@ void Session::releve() {}
 
 void Session::supprimer_texte_gsm() { gsm::supprimer_texte_recu(dossier_); }
 
-void Session::alarme(int numero) { derniere_alarme_ = numero; }
+void Session::alarme(int numero) {
+  derniere_alarme_ = numero;
+  alarmes_->activation(numero);
+}
 
 void Session::annoncer_alarme_repetiteurs() { poster_si_present(kTitreRepetiteurs, 1124); }
 
@@ -531,6 +606,10 @@ bool Session::fermer() {
   etape([&] { ecrire_sponsor_fermeture(dossier_, sponsor_); });
   poster_si_present(kTitreCentrale, 1129);
   for (auto titre : {kTitreGrib, kTitreRepetiteurs, kTitreVevizode}) poster_si_present(titre, platform::WM_CLOSE);
+  // The program ends with its main window: no target or alarm window stays.
+  for (QWidget* w : {static_cast<QWidget*>(ais_.get()), static_cast<QWidget*>(cible_radar_.get()),
+                     static_cast<QWidget*>(alarmes_.get())})
+    w->hide();
   return true;
 }
 

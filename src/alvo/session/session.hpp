@@ -11,7 +11,14 @@
 
 #include "alvo/charts/navigation_carte.hpp"
 #include "alvo/charts/panneau_carte.hpp"
+#include "alvo/intake/ais_cibles.hpp"
+#include "alvo/intake/marques_cibles.hpp"
 #include "alvo/intake/resultat.hpp"
+#include "alvo/intake/transfert.hpp"
+#include "alvo/intake/ttm.hpp"
+#include "alvo/intake/ui/fenetre_ais.hpp"
+#include "alvo/intake/ui/fenetre_alarmes.hpp"
+#include "alvo/intake/ui/fenetre_cible_radar.hpp"
 #include "alvo/charts/vue_carte.hpp"
 #include "alvo/navdata/calques.hpp"
 #include "alvo/navdata/marques.hpp"
@@ -52,6 +59,14 @@ class Session : public QObject, public ActionsSession {
   const ReglagesSponsor& sponsor() const { return sponsor_; }
   charts::VueCarte& vue() { return vue_; }
   bool demarree() const { return demarree_; }
+  intake::ui::TAIS& ais() { return *ais_; }
+  intake::ui::Tcible_radar& cible_radar() { return *cible_radar_; }
+  intake::ui::Talarmes& alarmes() { return *alarmes_; }
+  const intake::CiblesAis& cibles_ais() const { return cibles_ais_; }
+  const intake::CiblesRadar& cibles_radar() const { return cibles_radar_; }
+  // The two minute purges (the windows' Timer1 ticks).
+  void purger_ais();
+  void purger_radar();
 
   // ---- ActionsSession ----
   void position_flotte() override;
@@ -93,6 +108,8 @@ class Session : public QObject, public ActionsSession {
   void sauver_marque_navire();
   ownship::CalculDistanceCap calcul_distance() const;
   void demarrer_repetiteurs();
+  void creer_fenetres_cibles();
+  intake::CalculRelevement calcul_relevement() const;
 
   Mode mode_;
   std::filesystem::path dossier_;
@@ -110,6 +127,14 @@ class Session : public QObject, public ActionsSession {
   std::unique_ptr<TX25> fenetre_;
   charts::PanneauCarte* panneau_ = nullptr;  // owned by the window
   intake::t_result_analyse resultat_;
+  intake::CiblesAis cibles_ais_;
+  intake::CiblesRadar cibles_radar_;
+  intake::MarquesCibles marques_cibles_{marques_};
+  intake::VoyantFix voyant_fix_;
+  // Created after the main window, in the program's window order.
+  std::unique_ptr<intake::ui::Talarmes> alarmes_;
+  std::unique_ptr<intake::ui::Tcible_radar> cible_radar_;
+  std::unique_ptr<intake::ui::TAIS> ais_;
   std::map<std::string, double> instruments_;
   QPoint point_molette_{-1, -1};  // global pointer position of the last wheel turn  // history columns of this cycle
   std::unique_ptr<BoucleSession> boucle_;

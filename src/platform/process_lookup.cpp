@@ -60,8 +60,8 @@ std::optional<std::filesystem::path> resolve_program(std::string_view name, cons
     const std::string_view entry = rest.substr(0, colon);
     rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
     if (entry.empty()) continue;  // an empty entry would mean the current directory: already searched
-    const auto file = std::filesystem::path(entry) / program;
-    if (is_executable_file(file)) return file;
+    // Program names compare without case there too ("Centrale" starts centrale).
+    if (auto file = below(std::filesystem::path(entry), program)) return file;
   }
   return std::nullopt;
 }

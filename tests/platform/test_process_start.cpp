@@ -84,6 +84,8 @@ TEST_F(ProgramLookup, PathEntriesAreSearchedInOrder) {
 TEST_F(ProgramLookup, InstallationNamesMatchWithoutCase) {
   write_script(dir() / "data" / "alvogrib", "");
   EXPECT_EQ(resolve_program("AlvoGrib.exe", search_), dir() / "data" / "alvogrib");
+  write_script(dir() / "path2" / "centrale", "");  // "Centrale" as alvo_exe names it, found on PATH
+  EXPECT_EQ(resolve_program("Centrale", search_), dir() / "path2" / "centrale");
 }
 
 TEST_F(ProgramLookup, NameWithAFolderIsTakenBelowTheDataFolder) {

@@ -255,6 +255,32 @@ TEST(SerialLink, VanishedDeviceIsReportedOnceWithoutErrorFlood) {
   EXPECT_EQ(lost.count(), 1);
 }
 
+TEST(SerialLink, PurgeWhileAnInstrumentKeepsSendingIsNotALostPort) {
+  // An instrument streams from before the port opens; purging may empty the
+  // input between the read notification and the read, which then finds
+  // nothing: the port is fine and must stay open.
+  PtyPair pair;
+  ASSERT_TRUE(pair.started());
+  SerialLink sender(1), receiver(2);
+  ASSERT_TRUE(sender.open(pair.a(), SerialSettings{}, kDollar));
+  std::string phrases;
+  for (int i = 0; i < 40; ++i) phrases += "$GPRMC,142610.00,A,4738.64493,N,00326.76796,W,0.200,,230924,,,A*7A\r\n";
+  sender.write(QByteArray::fromStdString(phrases));
+  ASSERT_TRUE(receiver.open(pair.b(), SerialSettings{}, kDollar));
+  Collector got(receiver);
+  QSignalSpy lost(&receiver, &SerialLink::portLost);
+  for (int round = 0; round < 300 && lost.isEmpty(); ++round) {
+    sender.write(QByteArray::fromStdString(phrases));
+    receiver.purge();
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(lost.count(), 0) << (lost.isEmpty() ? "" : lost.first().at(1).toString().toStdString());
+  EXPECT_TRUE(receiver.isOpen());
+  got.packets.clear();
+  sender.write("$AFTER*00\r\n");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !got.packets.empty() && got.packets.back() == "$AFTER*00\r\n"; }, kWaitMs));
+}
+
 TEST(SerialLink, NoPacketIsDeliveredAfterClose) {
   std::string stream;
   for (int i = 0; i < 20000; ++i) stream += "$IIDPT,012.3,+0.7*" + std::to_string(i) + "\r\n";

@@ -90,6 +90,8 @@ Session::Session(Mode mode, fs::path dossier, QObject* parent)
   fenetre_ = std::make_unique<TX25>();
   g_parent_boites = fenetre_.get();
   creer_fenetres_cibles();
+  activation_.timer.setInterval(250);
+  connect(&activation_.timer, &QTimer::timeout, this, [this] { essai_activation(); });
   boucle_ = std::make_unique<BoucleSession>(mode_, *this, this);
   crochet_ = std::make_unique<CrochetMessages>(*boucle_, *this);
   navigation_ = std::make_unique<charts::NavigationCarte>(vue_, informateur_non_bloquant(&g_parent_boites));
@@ -136,8 +138,7 @@ Session::Session(Mode mode, fs::path dossier, QObject* parent)
   connect(fenetre_->GPS1, &QCheckBox::toggled, this, [this](bool on) {
     reglages_.gps1 = on;
     if (on) {
-      if (!platform::find_window(kTitreCentrale)) platform::start_program(kCommandeCentrale, dossier_);
-      poster_si_present(kTitreCentrale, 1126);
+      activer_liaisons();
     } else {
       poster_si_present(kTitreCentrale, 1128);
       voyant_fix_.eteindre();
@@ -246,6 +247,8 @@ void Session::montrer() {
   fenetre_->GPS1->blockSignals(true);
   fenetre_->GPS1->setChecked(reglages_.gps1);
   fenetre_->GPS1->blockSignals(false);
+  // Intake on from the last session: the ports are opened as a tick would.
+  if (reglages_.gps1 && mode_ == Mode::Normal) activer_liaisons();
   vue_.options.echelle = reglages_.echelle;
   vue_.options.frontieres = reglages_.fron1;
   vue_.options.limit_poursuite = reglages_.limit_poursuite;
@@ -343,6 +346,7 @@ void Session::lire_instruments() {
 }
 
 void Session::actualiser() {
+  route_ = {wp_.nom_actif(), wp_.depart(), wp_.position()};
   ownship::ContexteCycle c{fichiers_,
                            platform::resolve_path(dossier_, "vtrack.dat"),
                            route_,
@@ -387,6 +391,42 @@ void Session::actualiser() {
   if (fenetre_->GPS1->isChecked()) poster_si_present("Centrale", 1125);
   poster_si_present(kTitreRepetiteurs, 1228);
   poster_si_present(kTitreVevizode, 1124);
+}
+
+// ---- active waypoint ----
+
+bool Session::activer_wp(const std::string& nom) {
+  const auto m = marques_.lire(nom);
+  if (!m) return false;
+  wp_.activer(m->nom, m->position, navire_.position);
+  fenetre_->Edit_wp->setText(QString::fromStdString(wp_.nom_actif()));
+  redessiner();
+  return true;
+}
+
+void Session::liberer_wp() {
+  wp_.liberer();
+  route_ = {};
+  fenetre_->Edit_wp->clear();
+  fenetre_->allumer_feux({});
+  fenetre_->Label_ecart->clear();
+  fenetre_->Label_distance->clear();
+  fenetre_->Label_xte->clear();
+  ownship::ecrire_vtrack(platform::resolve_path(dossier_, "vtrack.dat"), ownship::EnregistrementVtrack{});
+  redessiner();
+}
+
+// centrale opens its ports on 1126; one it has just started is not on the
+// bus yet, so the message is sent again until it has been handled.
+void Session::activer_liaisons() {
+  if (!platform::find_window(kTitreCentrale)) platform::start_program(kCommandeCentrale, dossier_);
+  activation_.essais = 0;
+  activation_.timer.start();
+}
+
+void Session::essai_activation() {
+  const bool faite = platform::send_message(kTitreCentrale, 1126).value_or(0) == 1;
+  if (faite || ++activation_.essais >= kEssaisActivation || !fenetre_->GPS1->isChecked()) activation_.timer.stop();
 }
 
 void Session::journal_auto() {

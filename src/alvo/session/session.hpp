@@ -3,6 +3,7 @@
 // timers, companion messages and close, in the order the program needs them.
 #include <QObject>
 #include <QPoint>
+#include <QTimer>
 
 #include <filesystem>
 #include <map>
@@ -22,6 +23,7 @@
 #include "alvo/charts/vue_carte.hpp"
 #include "alvo/navdata/calques.hpp"
 #include "alvo/navdata/marques.hpp"
+#include "alvo/navdata/wp_actif.hpp"
 #include "alvo/ownship/navire.hpp"
 #include "alvo/ownship/vtrack.hpp"
 #include "alvo/session/actions.hpp"
@@ -95,6 +97,14 @@ class Session : public QObject, public ActionsSession {
   void reduction(bool reduite);
   bool reduite() const { return reduite_; }
 
+  // The active waypoint. Activation (a mark click, "Aller à", man overboard,
+  // anchoring) starts the leg at the ship's position; false when the mark is
+  // not in the marks store. Release clears the waypoint display and writes
+  // the cleared record to "vtrack.dat".
+  bool activer_wp(const std::string& nom);
+  void liberer_wp();
+  const navdata::t_wp& wp() const { return wp_; }
+
   // The close sequence; false when the close is refused.
   bool fermer();
 
@@ -103,6 +113,8 @@ class Session : public QObject, public ActionsSession {
 
  private:
   void suite_show();
+  void activer_liaisons();
+  void essai_activation();
   void afficher_carte();
   void charger_nom(const std::string& nom);
   void sauver_marque_navire();
@@ -121,7 +133,13 @@ class Session : public QObject, public ActionsSession {
   navdata::CalquesVisibles calques_;
   ownship::t_navire navire_;
   ownship::FichiersNavire fichiers_;
-  ownship::EtatRoute route_;
+  static constexpr int kEssaisActivation = 80;  // every 250 ms: 20 s
+  struct {
+    QTimer timer;
+    int essais = 0;
+  } activation_;
+  navdata::t_wp wp_;
+  ownship::EtatRoute route_;  // the leg of `wp_` as the cycle writes it
   charts::VueCarte vue_;
   std::unique_ptr<charts::NavigationCarte> navigation_;
   std::unique_ptr<TX25> fenetre_;

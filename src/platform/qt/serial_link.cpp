@@ -3,6 +3,8 @@
 #include <QMetaObject>
 #include <QSerialPort>
 
+#include <poll.h>
+
 #include <exception>
 #include <memory>
 #include <optional>
@@ -175,12 +177,25 @@ class SerialLinkWorker : public QObject {
         Qt::QueuedConnection);
   }
 
+  bool device_broken() const {
+    pollfd p{static_cast<int>(port_->handle()), POLLIN, 0};
+    if (::poll(&p, 1, 0) < 0) return true;
+    return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+  }
+
   void onError(QSerialPort::SerialPortError error) {
     // Line signals that a pseudo-terminal lacks fail while configuring: not
     // an error of the open port.
     if (error == QSerialPort::NoError || configuring_) return;
     ++error_reports_;
     if (closing_ || !port_->isOpen() || !is_fatal(error)) return;
+    // Qt reports a read that found nothing (input purged after the read
+    // notification) as a read error, with whatever errno an earlier line
+    // signal call left; only a hung-up or broken device is a lost port.
+    if (error == QSerialPort::ReadError && !device_broken()) {
+      port_->clearError();
+      return;
+    }
     // Close at the first report: the next ones would come in a tight loop.
     const QString reason = port_->errorString();
     close();

@@ -2,6 +2,11 @@
 # Installs, builds (Release), lays out the demo installation and starts the suite in it.
 #   scripts/demo.sh                 everything, demo installation in ./demo
 #   scripts/demo.sh --layout DIR    only lay the demo installation out in DIR
+# The boat moves without instruments: a recorded voyage is replayed into a
+# pseudo-terminal that the demo maps to COM1, with the GPS intake on. The
+# demo keeps its registry in DIR/config, never in the user's.
+# CORVEL_DEMO_BIN=DIR uses the programs already built in DIR (no install, no
+# build); CORVEL_DEMO_DIR=DIR puts the demo installation there.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 shared="$root/../shared/data"
@@ -9,7 +14,7 @@ shared="$root/../shared/data"
 # An alvoctl to build the tables with: the Release build's, else the test
 # build's, else a fresh Release build.
 find_alvoctl() {
-  for b in "$root/build-release/bin" "$root/build/bin"; do
+  for b in ${CORVEL_DEMO_BIN:+"$CORVEL_DEMO_BIN"} "$root/build-release/bin" "$root/build/bin"; do
     if [ -x "$b/alvoctl" ]; then echo "$b/alvoctl"; return; fi
   done
   "$root/scripts/deps.sh" >&2
@@ -46,19 +51,53 @@ if [ "${1:-}" = "--layout" ]; then
   exit 0
 fi
 
-"$root/scripts/deps.sh"
-"$root/scripts/build.sh" "$root/build-release" Release
-demo="$root/demo"
+if [ -n "${CORVEL_DEMO_BIN:-}" ]; then
+  bin=$(cd "$CORVEL_DEMO_BIN" && pwd)
+else
+  "$root/scripts/deps.sh"
+  "$root/scripts/build.sh" "$root/build-release" Release
+  bin="$root/build-release/bin"
+fi
+demo=${CORVEL_DEMO_DIR:-$root/demo}
+mkdir -p "$demo"
+demo=$(cd "$demo" && pwd)
+export CORVEL_CONFIG_HOME="$demo/config"
+mkdir -p "$CORVEL_CONFIG_HOME" "$demo/commun" "$demo/ports"
 layout "$demo"
-bin="$root/build-release/bin"
 export PATH="$bin:$PATH"
+alvoctl="$bin/alvoctl"
+"$alvoctl" registre 'Software\Corvel' Chemins Commun "$demo/commun" >/dev/null
+
+# The GPS: a pseudo-terminal pair, one end on COM1 (marked active, intake
+# on), the recorded voyage replayed into the other, under way off Groix.
+pids=()
+stop_demo() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+}
+trap stop_demo EXIT
+socat "pty,raw,echo=0,link=$demo/ports/gps-instrument" "pty,raw,echo=0,link=$demo/ports/gps" 2>/dev/null &
+pids+=($!)
+for _ in $(seq 50); do
+  [ -e "$demo/ports/gps" ] && [ -e "$demo/ports/gps-instrument" ] && break
+  sleep 0.1
+done
+[ -e "$demo/ports/gps" ] || { echo "socat n'a pas créé le port du GPS" >&2; exit 1; }
+"$alvoctl" registre 'Software\Corvel' Ports COM1 "$demo/ports/gps" >/dev/null
+"$alvoctl" registre --entier 'Software\Corvel' ALVO gps1 1 >/dev/null
+sqlite3 "$demo/bd/portconfig.db" "UPDATE portconfig SET Etat = '1', Start = '\$' WHERE Port = 'COM1'"
+voyage="$shared/nmea/voyages/gx.to.gavres.nmea"
+from=2400
+if [ ! -f "$voyage" ]; then voyage="$demo/test_gps.txt"; from=0; fi
+python3 "$root/scripts/replay_nmea.py" "$voyage" "$demo/ports/gps-instrument" --rate "${CORVEL_DEMO_RATE:-40}" --from "$from" &
+pids+=($!)
+
 cd "$demo"
 # The launcher starts the main program; without it, the main program itself
 # with its normal start token.
 if [ -x "$bin/Alvo" ]; then
-  exec "$bin/Alvo"
+  "$bin/Alvo"
 elif [ -x "$bin/alvo_exe" ]; then
-  exec "$bin/alvo_exe" 71402563
+  "$bin/alvo_exe" 71402563
 else
   echo "Aucun programme de la suite n'est encore construit : outils disponibles dans $bin" >&2
   ls "$bin" >&2

@@ -114,7 +114,7 @@ class SessionCentrale : public ::testing::Test {
     const auto maintenant = std::chrono::steady_clock::now();
     if (maintenant - dernier_envoi_ < std::chrono::milliseconds(50)) return;
     dernier_envoi_ = maintenant;
-    gnss_->write(gx_.suivantes(6));
+    if (alimentation_) gnss_->write(gx_.suivantes(6));
   }
   bool attendre(const std::function<bool()>& condition, int ms = kAttenteMs) {
     return centrale::test::wait_for(
@@ -160,6 +160,7 @@ class SessionCentrale : public ::testing::Test {
   PtyPair* sortie_ = nullptr;
   Enregistrement gx_{kVoyages / "gx.to.gavres.nmea"};
   std::string recu_;
+  bool alimentation_ = true;
   std::chrono::steady_clock::time_point dernier_envoi_{};
 };
 
@@ -177,6 +178,13 @@ TEST_F(SessionCentrale, ActiveWaypointReachesVtrackAndTheAutopilotSentencesWithG
     cycle(s);
     return s.navire().position.latitude != depart_demo.latitude;
   }));
+
+  // The GPS falls silent: once the buffer is drained every record of the
+  // route state is the same, whichever cycle (timer, 1131 or the test's)
+  // wrote it last.
+  alimentation_ = false;
+  ASSERT_TRUE(cycle(s));
+  ASSERT_TRUE(cycle(s));
 
   alvo::navdata::Marques(inst_.donnees()).ecrire_marque(kNomWp, "", alvo::navdata::kPasDeRoute, 1, kGavres, "");
   EXPECT_FALSE(s.activer_wp("Absente"));
@@ -241,6 +249,7 @@ TEST_F(SessionCentrale, ActiveWaypointReachesVtrackAndTheAutopilotSentencesWithG
   EXPECT_GT(differents, 0);
 
   // centrale killed: the cycles decode nothing, the ship stays where it was.
+  alimentation_ = true;
   const auto pid = pid_centrale(inst_.donnees());
   ASSERT_TRUE(pid);
   ASSERT_EQ(::kill(*pid, SIGKILL), 0);

@@ -91,6 +91,7 @@ class SerialLinkWorker : public QObject {
                        [this](QSerialPort::SerialPortError e) { onError(e); });
     }
     session_ = session;
+    settings_ = settings;
     configuring_ = true;
     port_->setPortName(device);
     apply(settings);
@@ -106,6 +107,25 @@ class SerialLinkWorker : public QObject {
     port_->clearError();
     configuring_ = false;
     return error;
+  }
+
+  // Closes and opens the same device again with its settings; false when it
+  // does not open.
+  bool reopen() {
+    closing_ = true;
+    port_->close();
+    port_->clearError();
+    closing_ = false;
+    if (framer_) framer_->reset();
+    configuring_ = true;
+    const bool opened = port_->open(QIODevice::ReadWrite);
+    if (opened) {
+      port_->setDataTerminalReady(settings_.dtr);
+      if (settings_.flow_control != FlowControl::Hardware) port_->setRequestToSend(settings_.rts);
+    }
+    port_->clearError();
+    configuring_ = false;
+    return opened;
   }
 
   void close() {
@@ -189,12 +209,17 @@ class SerialLinkWorker : public QObject {
     if (error == QSerialPort::NoError || configuring_) return;
     ++error_reports_;
     if (closing_ || !port_->isOpen() || !is_fatal(error)) return;
-    // Qt reports a read that found nothing (input purged after the read
-    // notification) as a read error, with whatever errno an earlier line
-    // signal call left; only a hung-up or broken device is a lost port.
-    if (error == QSerialPort::ReadError && !device_broken()) {
-      port_->clearError();
-      return;
+    // A read that found nothing (input purged between the read notification
+    // and the read) is reported by Qt as a read error with whatever errno an
+    // earlier line-signal call left, or as a resource error (EAGAIN) after
+    // which Qt stops reading. Only a hung-up or broken device is a lost port;
+    // otherwise the port goes on, opened again when Qt stopped reading it.
+    if (!device_broken()) {
+      if (error == QSerialPort::ReadError) {
+        port_->clearError();
+        return;
+      }
+      if (reopen()) return;
     }
     // Close at the first report: the next ones would come in a tight loop.
     const QString reason = port_->errorString();
@@ -207,6 +232,7 @@ class SerialLinkWorker : public QObject {
 
   SerialLink* const owner_;  // only as the target of queued calls
   std::atomic<int>& error_reports_;
+  SerialSettings settings_;
   std::unique_ptr<QSerialPort> port_;
   std::optional<PacketFramer> framer_;
   int session_ = 0;

@@ -99,8 +99,9 @@ class Session : public QObject, public ActionsSession {
 
   // The active waypoint. Activation (a mark click, "Aller à", man overboard,
   // anchoring) starts the leg at the ship's position; false when the mark is
-  // not in the marks store. Release clears the waypoint display and writes
-  // the cleared record to "vtrack.dat".
+  // not in the marks store, std::invalid_argument when its name or position
+  // cannot be a waypoint. Release clears the waypoint display and writes the
+  // cleared record to "vtrack.dat".
   bool activer_wp(const std::string& nom);
   void liberer_wp();
   const navdata::t_wp& wp() const { return wp_; }

@@ -307,6 +307,8 @@ void Session::demander_lecture() { poster_si_present("Centrale", 1127); }
 
 void Session::lire_instruments() {
   voyant_fix_.cycle();
+  // Intake switched off: the own ship's cycle goes on without decoding.
+  if (!fenetre_->GPS1->isChecked()) return;
   auto lecture = intake::lire_et_supprimer(platform::resolve_path(dossier_, "nmea.txt"));
   resultat_.effacer_drapeaux();
   if (intake::donnees_presentes(lecture.tampon.longueur())) fenetre_->Image3->show();

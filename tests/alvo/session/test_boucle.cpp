@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QPixmap>
+#include <QTest>
 #include <sqlite3.h>
 #include <QElapsedTimer>
 
@@ -21,6 +22,8 @@
 #include "alvo/session/boucle.hpp"
 #include "alvo/session/crochet.hpp"
 #include "alvo/session/session.hpp"
+#include "platform/bus_client.hpp"
+#include "platform/registry.hpp"
 #include "platform/table.hpp"
 
 namespace corvel::alvo::session {
@@ -193,8 +196,16 @@ class Fenetre : public Boucle {
     ::setenv("XDG_DATA_HOME", (dir_.path() / "xdg").c_str(), 1);
     std::filesystem::create_directories(dir_.path() / "cfg");
     std::filesystem::create_directories(donnees_);
+    // The intake switched on, as a sailor with instruments leaves it.
+    platform::Registry(dir_.path() / "cfg" / "registry.db").write_bool(platform::kKeyCorvel, "ALVO", "gps1", true);
   }
   void TearDown() override {
+    // A centrale the session started (found on PATH) must not outlive the test.
+    if (platform::find_window("centrale")) {
+      platform::post_message("centrale", 1128);
+      platform::post_message("centrale", 1129);
+      QTest::qWaitFor([] { return !platform::find_window("centrale"); }, 10000);
+    }
     ::unsetenv("CORVEL_RUNTIME_DIR");
     ::unsetenv("CORVEL_CONFIG_HOME");
     ::unsetenv("XDG_DATA_HOME");

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/registry.hpp"
 #include "alvo/charts/import_csv.hpp"
 #include "alvo/intake/ais_cibles.hpp"
 #include "alvo/intake/schemas.hpp"
@@ -48,6 +49,8 @@ class Cibles : public ::testing::Test {
     ::setenv("CORVEL_CONFIG_HOME", (dir_.path() / "cfg").c_str(), 1);
     ::setenv("XDG_DATA_HOME", (dir_.path() / "xdg").c_str(), 1);
     fs::create_directories(dir_.path() / "cfg");
+    // The intake switched on, as a sailor with instruments leaves it.
+    platform::Registry(dir_.path() / "cfg" / "registry.db").write_bool(platform::kKeyCorvel, "ALVO", "gps1", true);
     fs::create_directories(donnees_ / "bd");
     const fs::path data(CORVEL_DATA_DIR);
     charts::importer_csv(data / "bd" / "centrale.csv", donnees_ / "bd" / "centrale.db", intake::schema_centrale());
@@ -77,7 +80,7 @@ TEST_F(Cibles, AReadCycleFeedsAisAndRadarTablesWithLayerEightMarksAndLightsTheIn
     t.set_string("user_id", "MMSI 1");
     t.post();
   }
-  Session s(Mode::Flotte, donnees_);  // fleet mode: no centrale, the cycle is driven here
+  Session s(Mode::Normal, donnees_);  // the intake is on (gps1); the cycle is driven here
   ASSERT_TRUE(s.creer());
   EXPECT_TRUE(cles(donnees_ / "bd" / "ais.db", "user_id").empty());
   s.montrer();

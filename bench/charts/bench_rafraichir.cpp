@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <random>
 
-#include "alvo/charts/import_csv.hpp"
+#include "platform/csv_import.hpp"
 #include "alvo/charts/navigation_carte.hpp"
 #include "alvo/charts/schemas.hpp"
 
@@ -36,7 +36,7 @@ struct Banc {
     std::filesystem::remove_all(dossier);
     std::filesystem::create_directories(dossier / "bd");
     const std::filesystem::path data(CORVEL_DATA_DIR);
-    importer_csv(data / "bd" / "cartes.csv", dossier / "bd" / "cartes.db", schema_cartes());
+    corvel::platform::import_csv(data / "bd" / "cartes.csv", dossier / "bd" / "cartes.db", schema_cartes());
     std::filesystem::create_directory_symlink(data / "cartes", dossier / "cartes");
     vue = std::make_unique<VueCarte>(dossier, [](int) {});
     nav = std::make_unique<NavigationCarte>(*vue, [](int) {});

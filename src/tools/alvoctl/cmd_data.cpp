@@ -9,6 +9,7 @@
 #include "commands.hpp"
 #include "schemas.hpp"
 #include "platform/csv.hpp"
+#include "platform/csv_import.hpp"
 #include "platform/paths.hpp"
 #include "platform/registry.hpp"
 #include "platform/table.hpp"
@@ -83,41 +84,9 @@ int cmd_importer(const Args& args) {
     std::fputs("usage: alvoctl importer TABLE CSV\n", stderr);
     return 2;
   }
-  std::ifstream in(args[1], std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "alvoctl importer: lecture impossible de « %s »\n", args[1].c_str());
-    return 1;
-  }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto records = platform::csv::parse(text);
-  if (records.empty()) {
-    std::fprintf(stderr, "alvoctl importer: « %s » n'a pas de ligne d'en-tête\n", args[1].c_str());
-    return 1;
-  }
-  std::filesystem::path file = args[0];
-  if (!std::filesystem::exists(file)) {
-    auto schema = known_schema(file.filename().string());
-    if (!schema) {
-      std::fprintf(stderr, "alvoctl importer: « %s » n'existe pas et son schéma est inconnu\n", args[0].c_str());
-      return 1;
-    }
-    platform::Table::create(file, *schema);
-  }
-  auto t = platform::Table::open(file);
-  const auto& header = records.front();
-  std::vector<int> columns;
-  for (const auto& name : header) columns.push_back(t.field_index(name));  // unknown names stop here
-  for (std::size_t r = 1; r < records.size(); ++r) {
-    const auto& rec = records[r];
-    if (rec.size() != header.size()) {
-      std::fprintf(stderr, "alvoctl importer: ligne %zu : %zu champs au lieu de %zu\n", r + 1, rec.size(),
-                   header.size());
-      return 1;
-    }
-    t.append();
-    for (std::size_t c = 0; c < rec.size(); ++c) t.set_value(columns[c], rec[c]);
-    t.post();
-  }
+  const std::filesystem::path table = args[0];
+  const auto schema = known_schema(table.filename().string());
+  platform::import_csv(args[1], table, schema ? &*schema : nullptr);
   return 0;
 }
 

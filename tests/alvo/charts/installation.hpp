@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "alvo/charts/import_csv.hpp"
+#include "platform/csv_import.hpp"
 #include "alvo/charts/schemas.hpp"
 
 namespace corvel::alvo::charts::test {
@@ -27,8 +27,8 @@ class Installation {
   // The demo catalogue, pictures and definitions.
   void demo() {
     const std::filesystem::path data(CORVEL_DATA_DIR);
-    importer_csv(data / "bd" / "cartes.csv", dossier_ / "bd" / "cartes.db", schema_cartes());
-    importer_csv(data / "bd" / "cartesat.csv", dossier_ / "bd" / "cartesat.db", schema_cartesat());
+    platform::import_csv(data / "bd" / "cartes.csv", dossier_ / "bd" / "cartes.db", schema_cartes());
+    platform::import_csv(data / "bd" / "cartesat.csv", dossier_ / "bd" / "cartesat.db", schema_cartesat());
     std::filesystem::create_directory_symlink(data / "cartes", dossier_ / "cartes");
     std::filesystem::copy_file(data / "donnees.txt", dossier_ / "donnees.txt");
   }

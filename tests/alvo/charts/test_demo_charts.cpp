@@ -5,7 +5,8 @@
 #include <sstream>
 
 #include "alvo/charts/carte.hpp"
-#include "alvo/charts/import_csv.hpp"
+#include "platform/csv.hpp"
+#include "platform/csv_import.hpp"
 #include "alvo/charts/vue_carte.hpp"
 #include "installation.hpp"
 
@@ -22,7 +23,7 @@ TEST(ChartesDemo, ShorelineVertexLandsOnItsPixel) {
   std::ifstream f(std::filesystem::path(CORVEL_TESTS_DIR) / "points_cote.csv");
   std::stringstream s;
   s << f.rdbuf();
-  const auto lignes = lire_csv(s.str());
+  const auto lignes = platform::csv::parse(s.str());
   ASSERT_GT(lignes.size(), 10u);
   int verifies = 0;
   for (std::size_t i = 1; i < lignes.size(); ++i) {

@@ -16,7 +16,7 @@
 #include <stdlib.h>
 
 #include "../../support/temp_dir.hpp"
-#include "alvo/charts/import_csv.hpp"
+#include "platform/csv_import.hpp"
 #include "alvo/charts/schemas.hpp"
 #include "alvo/intake/schemas.hpp"
 #include "alvo/session/boucle.hpp"
@@ -255,9 +255,9 @@ TEST_F(Fenetre, CaptionCarriesTheModeAndFleetModeHidesTheGpsBox) {
 
 TEST_F(Fenetre, DemoInstallationOpensOnTheLargestScaleChartUnderTheShip) {
   const std::filesystem::path data(CORVEL_DATA_DIR);
-  charts::importer_csv(data / "bd" / "cartes.csv", donnees_ / "bd" / "cartes.db", charts::schema_cartes());
+  platform::import_csv(data / "bd" / "cartes.csv", donnees_ / "bd" / "cartes.db", charts::schema_cartes());
   std::filesystem::create_directory_symlink(data / "cartes", donnees_ / "cartes");
-  charts::importer_csv(data / "bd" / "mobile.csv", donnees_ / "bd" / "mobile.db", schema_mobile());
+  platform::import_csv(data / "bd" / "mobile.csv", donnees_ / "bd" / "mobile.db", schema_mobile());
   Session s(Mode::Normal, donnees_);
   ASSERT_TRUE(s.creer());
   s.montrer();
@@ -272,8 +272,8 @@ TEST_F(Fenetre, DemoInstallationOpensOnTheLargestScaleChartUnderTheShip) {
 
 TEST_F(Fenetre, ReadTickDecodesNmeaTxtIntoTheShipAndItsHistoryRow) {
   const std::filesystem::path data(CORVEL_DATA_DIR);
-  charts::importer_csv(data / "bd" / "centrale.csv", donnees_ / "bd" / "centrale.db", intake::schema_centrale());
-  charts::importer_csv(data / "bd" / "i_centrale.csv", donnees_ / "bd" / "i_centrale.db", intake::schema_i_centrale());
+  platform::import_csv(data / "bd" / "centrale.csv", donnees_ / "bd" / "centrale.db", intake::schema_centrale());
+  platform::import_csv(data / "bd" / "i_centrale.csv", donnees_ / "bd" / "i_centrale.db", intake::schema_i_centrale());
   Session s(Mode::Normal, donnees_);
   ASSERT_TRUE(s.creer());
   s.montrer();

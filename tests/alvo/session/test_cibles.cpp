@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/registry.hpp"
-#include "alvo/charts/import_csv.hpp"
+#include "platform/csv_import.hpp"
 #include "alvo/intake/ais_cibles.hpp"
 #include "alvo/intake/schemas.hpp"
 #include "alvo/session/session.hpp"
@@ -53,8 +53,8 @@ class Cibles : public ::testing::Test {
     platform::Registry(dir_.path() / "cfg" / "registry.db").write_bool(platform::kKeyCorvel, "ALVO", "gps1", true);
     fs::create_directories(donnees_ / "bd");
     const fs::path data(CORVEL_DATA_DIR);
-    charts::importer_csv(data / "bd" / "centrale.csv", donnees_ / "bd" / "centrale.db", intake::schema_centrale());
-    charts::importer_csv(data / "bd" / "i_centrale.csv", donnees_ / "bd" / "i_centrale.db",
+    platform::import_csv(data / "bd" / "centrale.csv", donnees_ / "bd" / "centrale.db", intake::schema_centrale());
+    platform::import_csv(data / "bd" / "i_centrale.csv", donnees_ / "bd" / "i_centrale.db",
                          intake::schema_i_centrale());
     std::ofstream(donnees_ / "sponsor.ini") << "[Journal]\nnom=Alcyone\n";
   }

@@ -106,11 +106,11 @@ chart() {
 chart Monde monde.bmp 900 698 -180 180 80 l 0.25 30 "Monde, Mercator"
 chart Map map.bmp 600 465 -180 180 80 l 0.4 30 "Planisphère"
 # Nested charts of the Lorient coast, from about 1:500 000 to 1:25 000
-# (0.2 mm per pixel, true scale at the chart's latitude).
-chart BRETSUD bretsud.bmp 800 600 -4.60 -1.90 48.05 i 0.004 0.5 "Bretagne sud, 1:500 000 environ"
-chart GROIXQUI groixqui.bmp 800 600 -3.62 -3.02 47.82 h 0.001 0.1 "De Groix à Quiberon, 1:150 000 environ"
-chart LORIENT lorient.bmp 800 600 -3.50 -3.26 47.76 f 0.0003 0.05 "Lorient, Groix, 1:60 000 environ"
-chart GAVRES gavres.bmp 800 600 -3.40 -3.33 47.72 f 0.0001 0.01 "Port-Louis, Gâvres, 1:25 000 environ"
+# (0.1 mm per pixel, a 254 dpi scan, true scale at the chart's latitude).
+chart BRETSUD bretsud.bmp 1600 1600 -4.60 -1.90 48.05 i 0.002 0.5 "Bretagne sud, 1:500 000 environ"
+chart GROIXQUI groixqui.bmp 1600 1600 -3.62 -3.02 47.82 h 0.0005 0.1 "De Groix à Quiberon, 1:150 000 environ"
+chart LORIENT lorient.bmp 1600 1600 -3.50 -3.26 47.76 f 0.00015 0.05 "Lorient, Groix, 1:60 000 environ"
+chart GAVRES gavres.bmp 1600 1600 -3.40 -3.33 47.72 f 0.00005 0.01 "Port-Louis, Gâvres, 1:25 000 environ"
 
 # Satellite-style picture on UTM zone 30 north, 12 m pixels.
 SAT=satgavre.jpg

@@ -55,8 +55,10 @@ class VueTest : public ::testing::Test {
 TEST_F(VueTest, ShipIsDrawnAtItsPixel) {
   ASSERT_TRUE(nav.ouvrir_carte("LORIENT"));
   vue.navire = {true, {47.69, -3.37}, {5.0, 90.0}, {}, "Navire"};
+  vue.centrer_sur(vue.navire.position);
   vue.rafraichir_carte();
   const PixelVue p = vue.carte().geo_vers_pixel(vue.navire.position, false);
+  ASSERT_TRUE(vue.image().rect().contains(p.x, p.y));
   EXPECT_EQ(vue.image().pixel(p.x, p.y), qRgb(255, 0, 0));
   // The clean copy keeps the chart without the ship.
   EXPECT_NE(vue.image_propre().pixel(p.x, p.y), qRgb(255, 0, 0));
@@ -66,7 +68,7 @@ TEST_F(VueTest, ViewScrolledBeyondThePictureShowsTheBrushColour) {
   ASSERT_TRUE(nav.ouvrir_carte("LORIENT"));
   vue.brosse = QColor(10, 20, 30);
   vue.carte().offset_x = -100;
-  vue.carte().offset_y = 550;
+  vue.carte().offset_y = vue.carte().hauteur - 50;  // 50 rows of picture at the top
   vue.afficher_carte(false);
   EXPECT_EQ(vue.image().pixel(50, 10), qRgb(10, 20, 30));    // left of the picture
   EXPECT_EQ(vue.image().pixel(400, 100), qRgb(10, 20, 30));  // below it

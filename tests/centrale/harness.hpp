@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "qt_application.hpp"
 #include "centrale/configuration.hpp"
 #include "centrale/tf_mult.hpp"
 #include "platform/bus_client.hpp"
@@ -243,17 +244,5 @@ class Installation {
   std::unique_ptr<QProcess> process_;
 };
 
-// Qt application of the test process, for its bus endpoint and processes.
-class QtApplication : public ::testing::Environment {
- public:
-  void SetUp() override { app_ = std::make_unique<QCoreApplication>(argc_, argv_); }
-  void TearDown() override { app_.reset(); }
-
- private:
-  int argc_ = 1;
-  char name_[16] = "test_centrale";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QCoreApplication> app_;
-};
 
 }  // namespace corvel::centrale::test

@@ -17,7 +17,7 @@
 namespace corvel::centrale::test {
 namespace {
 
-const auto* const kApp = ::testing::AddGlobalTestEnvironment(new QtApplication);
+const auto* const kApp = ::testing::AddGlobalTestEnvironment(new QtApplication<QCoreApplication>);
 
 using namespace std::chrono_literals;
 

@@ -14,27 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "qt_application.hpp"
 #include "harness.hpp"
 #include "platform/table.hpp"
 
 namespace corvel::centrale::test {
 namespace {
 
-class WidgetApplication : public ::testing::Environment {
- public:
-  void SetUp() override {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    app_ = std::make_unique<QApplication>(argc_, argv_);
-  }
-  void TearDown() override { app_.reset(); }
-
- private:
-  int argc_ = 1;
-  char name_[16] = "test_fenetre";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> app_;
-};
-const auto* const kApp = ::testing::AddGlobalTestEnvironment(new WidgetApplication);
+const auto* const kApp = ::testing::AddGlobalTestEnvironment(new QtApplication<QApplication>);
 
 using Lines = std::vector<std::string>;
 

@@ -16,7 +16,7 @@
 namespace corvel::centrale::test {
 namespace {
 
-const auto* const kApp = ::testing::AddGlobalTestEnvironment(new QtApplication);
+const auto* const kApp = ::testing::AddGlobalTestEnvironment(new QtApplication<QCoreApplication>);
 
 using Lines = std::vector<std::string>;
 

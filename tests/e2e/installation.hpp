@@ -7,6 +7,8 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -84,5 +86,21 @@ std::optional<std::size_t> chercher_fix(const std::vector<Fix>& f, const shared:
 // Runs a program of the build and returns its standard output; throws when it
 // fails.
 std::string executer(const QString& programme, const QStringList& arguments, const QProcessEnvironment& env);
+
+// The pid of the centrale that runs in `donnees` (started by alvo_exe, so not
+// a child of the test): its executable is the built one and its current
+// directory the installation.
+inline std::optional<pid_t> pid_centrale(const fs::path& donnees) {
+  const fs::path exe = fs::canonical(fs::path(CORVEL_BIN_DIR) / "centrale");
+  for (const auto& e : fs::directory_iterator("/proc")) {
+    const std::string nom = e.path().filename();
+    if (nom.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code ec;
+    if (fs::read_symlink(e.path() / "exe", ec) != exe || ec) continue;
+    if (fs::read_symlink(e.path() / "cwd", ec) != fs::canonical(donnees) || ec) continue;
+    return static_cast<pid_t>(std::stol(nom));
+  }
+  return std::nullopt;
+}
 
 }  // namespace corvel::e2e

@@ -24,7 +24,7 @@
 namespace corvel::e2e {
 namespace {
 
-const auto* const kApp = ::testing::AddGlobalTestEnvironment(new centrale::test::QtApplication);
+const auto* const kApp = ::testing::AddGlobalTestEnvironment(new QtApplication<QCoreApplication>);
 
 const fs::path kVoyages = fs::path(CORVEL_SHARED_DATA) / "nmea" / "voyages";
 constexpr std::size_t kDebutGnss = 2400;  // under way off Groix
@@ -80,22 +80,6 @@ std::set<std::string> mmsi_json(const std::string& json) {
   auto it = re.globalMatch(QString::fromStdString(json));
   while (it.hasNext()) m.insert(it.next().captured(1).toStdString());
   return m;
-}
-
-// The pid of the centrale that runs in `donnees` (started by alvo_exe, so not
-// a child of the test): its executable is the built one and its current
-// directory the installation.
-std::optional<pid_t> pid_centrale(const fs::path& donnees) {
-  const fs::path exe = fs::canonical(fs::path(CORVEL_BIN_DIR) / "centrale");
-  for (const auto& e : fs::directory_iterator("/proc")) {
-    const std::string nom = e.path().filename();
-    if (nom.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::error_code ec;
-    if (fs::read_symlink(e.path() / "exe", ec) != exe || ec) continue;
-    if (fs::read_symlink(e.path() / "cwd", ec) != fs::canonical(donnees) || ec) continue;
-    return static_cast<pid_t>(std::stol(nom));
-  }
-  return std::nullopt;
 }
 
 class Programmes : public ::testing::Test {

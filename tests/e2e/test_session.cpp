@@ -14,6 +14,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "qt_application.hpp"
 #include "alvo/navdata/marques.hpp"
 #include "alvo/ownship/vtrack.hpp"
 #include "alvo/session/session.hpp"
@@ -25,21 +26,7 @@
 namespace corvel::e2e {
 namespace {
 
-class Application : public ::testing::Environment {
- public:
-  void SetUp() override {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    app_ = std::make_unique<QApplication>(argc_, argv_);
-  }
-  void TearDown() override { app_.reset(); }
-
- private:
-  int argc_ = 1;
-  char nom_[16] = "e2e_session";
-  char* argv_[2] = {nom_, nullptr};
-  std::unique_ptr<QApplication> app_;
-};
-const auto* const kApp = ::testing::AddGlobalTestEnvironment(new Application);
+const auto* const kApp = ::testing::AddGlobalTestEnvironment(new QtApplication<QApplication>);
 
 const fs::path kVoyages = fs::path(CORVEL_SHARED_DATA) / "nmea" / "voyages";
 constexpr int kAttenteMs = 60000;
@@ -78,19 +65,6 @@ std::vector<std::string> champs(const std::string& phrase) {
   std::string f;
   while (std::getline(in, f, ',')) c.push_back(f);
   return c;
-}
-
-std::optional<pid_t> pid_centrale(const fs::path& donnees) {
-  const fs::path exe = fs::canonical(fs::path(CORVEL_BIN_DIR) / "centrale");
-  for (const auto& e : fs::directory_iterator("/proc")) {
-    const std::string nom = e.path().filename();
-    if (nom.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::error_code ec;
-    if (fs::read_symlink(e.path() / "exe", ec) != exe || ec) continue;
-    if (fs::read_symlink(e.path() / "cwd", ec) != fs::canonical(donnees) || ec) continue;
-    return static_cast<pid_t>(std::stol(nom));
-  }
-  return std::nullopt;
 }
 
 class SessionCentrale : public ::testing::Test {

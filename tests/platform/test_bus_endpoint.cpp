@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "qt_application.hpp"
 #include "platform/bus_client.hpp"
 #include "platform/bus_frame.hpp"
 #include "platform/bus_runtime.hpp"
@@ -34,20 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-class QtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "test_bus_endpoint";
-    static char* argv[] = {name, nullptr};
-    app_ = std::make_unique<QApplication>(argc, argv);
-  }
-  void TearDown() override { app_.reset(); }
-
- private:
-  std::unique_ptr<QApplication> app_;
-};
-const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtApplication<QApplication>);
 
 // Runs the event loop until the condition holds; false after 10 s.
 bool wait_until(const std::function<bool()>& condition) {

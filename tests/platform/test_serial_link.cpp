@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "qt_application.hpp"
 #include "platform/packet_framer.hpp"
 #include "platform/qt/serial_link.hpp"
 #include "platform/serial_settings.hpp"
@@ -30,19 +31,7 @@
 namespace corvel::platform {
 namespace {
 
-// Signals and queued calls need an application object for the whole run.
-class QtApplication : public ::testing::Environment {
- public:
-  void SetUp() override { app_ = std::make_unique<QCoreApplication>(argc_, argv_); }
-  void TearDown() override { app_.reset(); }
-
- private:
-  int argc_ = 1;
-  char name_[16] = "test_serial";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QCoreApplication> app_;
-};
-const auto* const kApp = ::testing::AddGlobalTestEnvironment(new QtApplication);
+const auto* const kApp = ::testing::AddGlobalTestEnvironment(new QtApplication<QCoreApplication>);
 
 constexpr int kWaitMs = 20000;  // upper bound on each condition wait, never a pause
 

@@ -9,6 +9,7 @@
 #include "alvo/intake/ais_message.hpp"
 #include "alvo/intake/decodeur.hpp"
 #include "alvo/intake/ttm.hpp"
+#include "shared/contrats/nmea_txt.hpp"
 
 namespace in = corvel::alvo::intake;
 
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   static in::AssembleurAis assembleur;  // fragments carry over between inputs, as between cycles
   const std::string_view texte(reinterpret_cast<const char*>(data), size);
-  auto tampon = in::construire_tampon(in::decouper_lignes(texte));
+  auto tampon = in::construire_tampon(corvel::contrats::decouper_lignes(texte));
   if (tampon.texte.size() > in::kTailleTampon) __builtin_trap();
   in::t_result_analyse r;
   in::CiblesTampon cibles;

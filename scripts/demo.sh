@@ -3,10 +3,13 @@
 #   scripts/demo.sh                 everything, demo installation in ./demo
 #   scripts/demo.sh --layout DIR    only lay the demo installation out in DIR
 # The boat moves without instruments: a recorded voyage is replayed into a
-# pseudo-terminal that the demo maps to COM1, with the GPS intake on. The
-# demo keeps its registry in DIR/config, never in the user's.
+# pseudo-terminal that the demo maps to COM1, with the GPS intake on; an AIS
+# receiver on COM2 hears a few vessels sailing around the voyage (alvoctl
+# ais-flotte). The demo keeps its registry in DIR/config, never in the user's.
 # CORVEL_DEMO_BIN=DIR uses the programs already built in DIR (no install, no
-# build); CORVEL_DEMO_DIR=DIR puts the demo installation there.
+# build); CORVEL_DEMO_DIR=DIR puts the demo installation there;
+# CORVEL_DEMO_RATE sets the voyage's fixes a second (10), CORVEL_DEMO_AIS the
+# seconds between two rounds of the vessels' reports (2).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 shared="$root/../shared/data"
@@ -68,27 +71,49 @@ export PATH="$bin:$PATH"
 alvoctl="$bin/alvoctl"
 "$alvoctl" registre 'Software\Corvel' Chemins Commun "$demo/commun" >/dev/null
 
-# The GPS: a pseudo-terminal pair, one end on COM1 (marked active, intake
-# on), the recorded voyage replayed into the other, under way off Groix.
 pids=()
 stop_demo() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
 }
 trap stop_demo EXIT
-socat "pty,raw,echo=0,link=$demo/ports/gps-instrument" "pty,raw,echo=0,link=$demo/ports/gps" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 50); do
-  [ -e "$demo/ports/gps" ] && [ -e "$demo/ports/gps-instrument" ] && break
-  sleep 0.1
-done
-[ -e "$demo/ports/gps" ] || { echo "socat n'a pas créé le port du GPS" >&2; exit 1; }
+
+# A pseudo-terminal pair: ports/NAME for the suite, ports/NAME-instrument for
+# what feeds it.
+paire_pty() {
+  local nom=$1
+  socat "pty,raw,echo=0,link=$demo/ports/$nom-instrument" "pty,raw,echo=0,link=$demo/ports/$nom" 2>/dev/null &
+  pids+=($!)
+  for _ in $(seq 50); do
+    [ -e "$demo/ports/$nom" ] && [ -e "$demo/ports/$nom-instrument" ] && return 0
+    sleep 0.1
+  done
+  echo "socat n'a pas créé le port $nom" >&2
+  exit 1
+}
+
+# The GPS: one end on COM1 (marked active, intake on), the recorded voyage
+# replayed into the other, under way off Groix. A cycle decodes only the
+# first 3997 characters of the buffer, where centrale puts the "$" sentences
+# before the "!" ones: the voyage's RMC alone (ten fixes a second, about ten
+# times its pace) and a cycle every twenty lines leave the AIS sentences room.
+paire_pty gps
 "$alvoctl" registre 'Software\Corvel' Ports COM1 "$demo/ports/gps" >/dev/null
 "$alvoctl" registre --entier 'Software\Corvel' ALVO gps1 1 >/dev/null
 sqlite3 "$demo/bd/portconfig.db" "UPDATE portconfig SET Etat = '1', Start = '\$' WHERE Port = 'COM1'"
+sqlite3 "$demo/bd/multconfig.db" "UPDATE multconfig SET Lignes = '20' WHERE Port = 'COM1'"
 voyage="$shared/nmea/voyages/gx.to.gavres.nmea"
 from=2400
 if [ ! -f "$voyage" ]; then voyage="$demo/test_gps.txt"; from=0; fi
-python3 "$root/scripts/replay_nmea.py" "$voyage" "$demo/ports/gps-instrument" --rate "${CORVEL_DEMO_RATE:-40}" --from "$from" &
+python3 "$root/scripts/replay_nmea.py" "$voyage" "$demo/ports/gps-instrument" --sentences RMC \
+  --rate "${CORVEL_DEMO_RATE:-10}" --from "$from" &
+pids+=($!)
+
+# The AIS receiver: one end on COM2 (marked active, sentences starting with
+# "!"), five vessels around the voyage's waters sent into the other.
+paire_pty ais
+"$alvoctl" registre 'Software\Corvel' Ports COM2 "$demo/ports/ais" >/dev/null
+sqlite3 "$demo/bd/portconfig.db" "UPDATE portconfig SET Etat = '1', Start = '!' WHERE Port = 'COM2'"
+"$alvoctl" ais-flotte --sortie "$demo/ports/ais-instrument" --periode "${CORVEL_DEMO_AIS:-2}" &
 pids+=($!)
 
 cd "$demo"

@@ -17,6 +17,7 @@
 #include "alvo/intake/phrase.hpp"
 #include "alvo/intake/tampon.hpp"
 #include "platform/csv.hpp"
+#include "shared/contrats/nmea_txt.hpp"
 
 namespace in = corvel::alvo::intake;
 
@@ -27,7 +28,7 @@ const std::string kAisFile = std::string(CORVEL_SHARED_DATA) + "/nmea/voyages/go
 std::vector<std::string> lines_of(const std::string& file) {
   std::ifstream f(file, std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  return in::decouper_lignes(text);
+  return corvel::contrats::decouper_lignes(text);
 }
 
 // Decodes every AIS sentence of the lines; returns the messages decoded.

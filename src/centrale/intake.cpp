@@ -40,34 +40,71 @@ void Liaisons::marquer(int n, bool actif) {
   EtatSlot& s = at(n);
   s.marque = actif;
   s.lumiere = actif;
-  if (!actif) s.ouvert = false;  // the caller closes the port
+  if (!actif) {
+    s.ouvert = false;  // the caller closes the port
+    s.attente = false;
+  }
 }
 
-BilanActivation Liaisons::activer(const std::function<bool(int)>& ouvrir) {
+namespace {
+
+void ouvert(EtatSlot& s) {
+  s.ouvert = true;
+  s.attente = false;
+  s.lumiere = false;
+  s.ignorer_prochain = true;
+  s.perte.clear();
+}
+
+}  // namespace
+
+BilanActivation Liaisons::activer(const std::function<Ouverture(int)>& ouvrir) {
   BilanActivation bilan;
   for (int n = 1; n <= kSlotCount; ++n) {
     EtatSlot& s = at(n);
     if (!s.marque || s.ouvert) continue;
-    if (ouvrir(n)) {
-      s.ouvert = true;
-      s.lumiere = false;
-      s.ignorer_prochain = true;
-      s.perte.clear();
-      bilan.ouverts.push_back(n);
-    } else {
-      s.marque = false;
-      s.lumiere = false;
-      bilan.echecs.push_back(n);
+    switch (ouvrir(n)) {
+      case Ouverture::ouvert:
+        ouvert(s);
+        bilan.ouverts.push_back(n);
+        break;
+      case Ouverture::absent:
+        s.attente = true;
+        s.lumiere = false;
+        bilan.attentes.push_back(n);
+        break;
+      case Ouverture::refus:
+        s.marque = false;
+        s.attente = false;
+        s.lumiere = false;
+        bilan.echecs.push_back(n);
+        break;
     }
   }
-  bilan.aucun_ouvert = !un_ouvert();
+  bilan.aucun_ouvert = !en_marche();
   return bilan;
+}
+
+std::vector<int> Liaisons::reessayer(const std::function<Ouverture(int)>& ouvrir) {
+  std::vector<int> ouverts;
+  for (int n = 1; n <= kSlotCount; ++n) {
+    EtatSlot& s = at(n);
+    if (!s.attente || !s.marque || s.ouvert) continue;
+    if (ouvrir(n) != Ouverture::ouvert) continue;
+    ouvert(s);
+    ouverts.push_back(n);
+  }
+  return ouverts;
 }
 
 std::vector<int> Liaisons::liberer(const std::function<void(int)>& fermer) {
   std::vector<int> fermes;
   for (int n = 1; n <= kSlotCount; ++n) {
     EtatSlot& s = at(n);
+    if (s.attente) {
+      s.attente = false;
+      s.lumiere = s.marque;
+    }
     if (!s.marque || !s.ouvert) continue;
     fermer(n);
     s.ouvert = false;
@@ -81,6 +118,7 @@ void Liaisons::port_perdu(int n, std::string raison) {
   EtatSlot& s = at(n);
   s.ouvert = false;
   s.lumiere = false;
+  s.attente = s.marque;
   s.perte = std::move(raison);
 }
 
@@ -93,6 +131,12 @@ std::optional<int> Liaisons::premier_ferme() const {
 bool Liaisons::un_ouvert() const {
   for (int n = 1; n <= kSlotCount; ++n)
     if (slot(n).ouvert) return true;
+  return false;
+}
+
+bool Liaisons::une_attente() const {
+  for (int n = 1; n <= kSlotCount; ++n)
+    if (slot(n).attente) return true;
   return false;
 }
 

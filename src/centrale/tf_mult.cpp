@@ -16,13 +16,19 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStringList>
+#include <QStatusBar>
 #include <QToolButton>
 
 #include <cstdio>
 #include <exception>
+#include <optional>
+#include <utility>
 
 #include "centrale/mark_export.hpp"
+#include "centrale/choix_peripherique.hpp"
 #include "centrale/nmea_file.hpp"
+#include "centrale/peripheriques.hpp"
 #include "centrale/route_sentences.hpp"
 #include "platform/bus_client.hpp"
 #include "platform/com_ports.hpp"
@@ -111,6 +117,8 @@ Tf_mult::Tf_mult(std::filesystem::path data_dir, QWidget* parent)
   autopilot_->setChecked(config_.mult().autopilot == "Vrai");
 
   disposition_configuration();
+  actualiser_diagnostics(registre().get());
+  TimerPeripheriques.start();
   Timer3.start();
   construit_ = true;
   if (!config_.erreur().empty()) signaler(q(config_.erreur()));
@@ -245,6 +253,8 @@ void Tf_mult::construire() {
   ComboBox2->setObjectName("ComboBox2");
   ComboBox2->setGeometry(430, 52, 80, 24);
   connect(ComboBox2, &QComboBox::textActivated, this, [this](const QString& t) { ComboBox2Change(t); });
+  peripherique_ = new ChoixPeripherique(configuration_, [this](const std::string& c) { choisir_peripherique(c); });
+  peripherique_->setGeometry(100, 76, 412, 22);
 
   // Running mode: options, then the reception or the emission log.
   marche_ = new QGroupBox(centre);
@@ -302,8 +312,19 @@ void Tf_mult::construire() {
   // The logs are redrawn from the buffer at a pace a person can read, and
   // only while shown: the intake itself never waits on the display.
   rafraichissement_.setInterval(500);
-  connect(&rafraichissement_, &QTimer::timeout, this, [this] { rafraichir_memos(); });
+  connect(&rafraichissement_, &QTimer::timeout, this, [this] {
+    rafraichir_memos();
+    afficher_etat();
+  });
   rafraichissement_.start();
+  TimerPeripheriques.setObjectName("TimerPeripheriques");
+  TimerPeripheriques.setInterval(2000);
+  connect(&TimerPeripheriques, &QTimer::timeout, this, [this] { surveiller_peripheriques(); });
+
+  EtatLiaisons = new QLabel(this);
+  EtatLiaisons->setObjectName("EtatLiaisons");
+  EtatLiaisons->setStyleSheet("color: red");
+  statusBar()->addWidget(EtatLiaisons, 1);
 
   resize(kLargeur, kHauteurConfiguration);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -382,13 +403,135 @@ void Tf_mult::montrer_slot(int n) {
   lumiere_[idx(n)]->setProperty("tag", e.marque ? 1 : 0);
   lumiere_[idx(n)]->setEnabled(e.lumiere);
   QPushButton* label = port_[idx(n)];
-  if (e.perte.empty()) {
+  const std::string& diagnostic = diagnostics_[idx(n)];
+  if (diagnostic.empty()) {
     label->setToolTip(QString());
     label->setStyleSheet(QString());
   } else {
-    label->setToolTip(QString::fromUtf8("Liaison perdue : ") + q(e.perte));
+    label->setToolTip(q(diagnostic));
     label->setStyleSheet("color: red");
   }
+}
+
+// The registry is read at each use: another program (or alvoctl) may change
+// the port mapping at any time.
+std::unique_ptr<platform::Registry> Tf_mult::registre() {
+  try {
+    auto r = std::make_unique<platform::Registry>();
+    if (!erreur_registre_.empty()) {
+      erreur_registre_.clear();
+      etat_sale_ = true;
+    }
+    return r;
+  } catch (const std::exception& e) {
+    const std::string texte = std::string("Registre illisible : ") + e.what();
+    if (texte != erreur_registre_) err(texte);
+    erreur_registre_ = texte;
+    etat_sale_ = true;
+    return nullptr;
+  }
+}
+
+Ouverture Tf_mult::ouvrir_slot(int n, const platform::Registry& r) {
+  std::string& erreur = erreurs_ouverture_[idx(n)];
+  const auto lookup = platform::look_up_com_port(r, noms_[idx(n)]);
+  if (!lookup.device) {
+    erreur = lookup.reason;
+    return Ouverture::refus;
+  }
+  if (!peripherique_present(*lookup.device)) {
+    erreur.clear();
+    return Ouverture::absent;
+  }
+  platform::SerialLink& link = *ports_[idx(n)];
+  if (!link.open(q(*lookup.device), reglages_[idx(n)], cadrages_[idx(n)], kPaquetMax)) {
+    erreur = s(link.lastError());
+    return Ouverture::refus;
+  }
+  link.purge();
+  erreur.clear();
+  return Ouverture::ouvert;
+}
+
+// Says on each slot's label (and once on standard error) why a marked slot
+// is not open: no device mapped, device absent, lost, refused.
+void Tf_mult::actualiser_diagnostics(const platform::Registry* r) {
+  for (int n = 1; n <= kSlotCount; ++n) {
+    const EtatSlot& e = liaisons_.slot(n);
+    std::string diagnostic;
+    if (e.disponible && e.marque && !e.ouvert) {
+      EtatPeripherique p;
+      if (r) {
+        const auto lookup = platform::look_up_com_port(*r, noms_[idx(n)]);
+        if (lookup.device) {
+          p.chemin = *lookup.device;
+          p.present = peripherique_present(*lookup.device);
+        }
+        diagnostic = diagnostic_slot(e, p, erreurs_ouverture_[idx(n)]);
+      } else {
+        diagnostic = erreur_registre_;
+      }
+    }
+    if (diagnostic == diagnostics_[idx(n)]) continue;
+    diagnostics_[idx(n)] = diagnostic;
+    if (!diagnostic.empty()) err(noms_[idx(n)] + " : " + diagnostic);
+    montrer_slot(n);
+    etat_sale_ = true;
+  }
+}
+
+void Tf_mult::surveiller_peripheriques() {
+  const auto r = registre();
+  if (r && liaisons_.une_attente()) {
+    for (int n : liaisons_.reessayer([&](int k) { return ouvrir_slot(k, *r); })) {
+      err(noms_[idx(n)] + " : liaison rétablie");
+      montrer_slot(n);
+    }
+  }
+  actualiser_diagnostics(r.get());
+}
+
+// The status line: every slot that has something to say, then the output
+// port's trouble.
+void Tf_mult::afficher_etat() {
+  if (!etat_sale_) return;
+  etat_sale_ = false;
+  QStringList parties;
+  for (int n = 1; n <= kSlotCount; ++n)
+    if (!diagnostics_[idx(n)].empty()) parties << q(noms_[idx(n)] + " : " + diagnostics_[idx(n)]);
+  if (parties.isEmpty() && !erreur_registre_.empty()) parties << q(erreur_registre_);
+  if (const std::string sortie = rapport_sortie_.texte(); !sortie.empty()) parties << q(sortie);
+  EtatLiaisons->setText(parties.join(QStringLiteral(" ; ")));
+  EtatLiaisons->setToolTip(parties.join(QStringLiteral("\n")));
+}
+
+void Tf_mult::remplir_peripheriques() {
+  const int n = slot_lie_;
+  if (n == 0) {
+    peripherique_->afficher(std::nullopt);
+    return;
+  }
+  std::string courant;
+  if (const auto r = registre()) courant = platform::look_up_com_port(*r, noms_[idx(n)]).device.value_or("");
+  peripherique_->afficher(courant);
+}
+
+// The slot's device is kept in the registry mapping of its port name.
+void Tf_mult::choisir_peripherique(const std::string& chemin) {
+  const int n = slot_lie_;
+  if (n == 0) return;
+  const auto r = registre();
+  if (!r) {
+    signaler(q(erreur_registre_));
+    return;
+  }
+  try {
+    platform::set_com_port_device(*r, noms_[idx(n)], chemin);
+  } catch (const std::exception& e) {
+    signaler(QString::fromUtf8("Association impossible : ") + q(e.what()));
+  }
+  remplir_peripheriques();
+  actualiser_diagnostics(r.get());
 }
 
 void Tf_mult::reconstruire_liste_slots() {
@@ -413,7 +556,10 @@ int Tf_mult::slot_choisi() const {
 void Tf_mult::charger_reglages_slot() {
   const int n = slot_choisi();
   slot_lie_ = n;
-  if (n == 0) return;
+  if (n == 0) {
+    remplir_peripheriques();
+    return;
+  }
   config_.set_port(n, ChampPort::Port, noms_[idx(n)]);
   config_.set_port(n, ChampPort::Etat, liaisons_.slot(n).marque ? "1" : "0");
   const LignePort& row = config_.port(n);
@@ -423,6 +569,7 @@ void Tf_mult::charger_reglages_slot() {
     box->setCurrentIndex(box->findText(q(*textes[k]), Qt::MatchFixedString));
   }
   DBEdit10->setText(q(row.start));
+  remplir_peripheriques();
 }
 
 void Tf_mult::ComboBox1Change() { charger_reglages_slot(); }
@@ -470,6 +617,7 @@ void Tf_mult::Image1Click(int n) {
   }
   liaisons_.basculer(n);
   if (!liaisons_.slot(n).marque) ports_[idx(n)]->close();
+  actualiser_diagnostics(registre().get());
   montrer_slot(n);
   const int pos = ComboBox1->findText(q(noms_[idx(n)]));
   ComboBox1->setCurrentIndex(pos);
@@ -500,6 +648,7 @@ void Tf_mult::ComboBox3Change(const QString& nom) {
   }
   reconstruire_liste_slots();
   for (int k = 1; k <= kSlotCount; ++k) config_.set_port(k, ChampPort::Port, noms_[idx(k)]);
+  actualiser_diagnostics(registre().get());
 }
 
 // ---- intake ------------------------------------------------------------
@@ -512,21 +661,16 @@ void Tf_mult::ComDataPacket1Packet(int n, const QByteArray& packet) {
   memo1_sale_ = true;
   if (reemission_->isChecked()) {
     journal_emission(r.paquet->ligne);
-    if (const auto sortie = slot_du_nom(noms_, s(ComboBox2->currentText())))
-      ports_[idx(*sortie)]->write(packet);
+    ecrire_sortie(packet);
   }
-  if (r.plein) {
-    try {
-      platform::post_message(kTitreAlvo, kMsgTamponPlein);
-    } catch (const std::exception& e) {
-      err(e.what());
-    }
-  }
+  // Once per filling, and never waiting on the main program here.
+  if (signal_plein_.apres_paquet(r.plein)) posteur_.poster(kTitreAlvo, kMsgTamponPlein);
 }
 
 void Tf_mult::portPerdu(int n, const QString& raison) {
   liaisons_.port_perdu(n, s(raison));
   err(noms_[idx(n)] + " : liaison perdue (" + s(raison) + ")");
+  actualiser_diagnostics(registre().get());
   montrer_slot(n);
 }
 
@@ -553,10 +697,30 @@ void Tf_mult::journal_emission(const std::string& ligne) {
   memo2_sale_ = true;
 }
 
-void Tf_mult::envoyer(const std::string& phrase) {
+std::string Tf_mult::envoyer(const std::string& phrase) {
   journal_emission(phrase);
-  if (const auto sortie = slot_du_nom(noms_, s(ComboBox2->currentText())))
-    ports_[idx(*sortie)]->write(QByteArray::fromStdString(phrase + "\r\n"));
+  return ecrire_sortie(QByteArray::fromStdString(phrase + "\r\n"));
+}
+
+// A sentence the output port cannot take is counted and shown on the status
+// line (and written once to standard error), not dropped unseen.
+std::string Tf_mult::ecrire_sortie(const QByteArray& data) {
+  const std::string nom = s(ComboBox2->currentText());
+  std::string obstacle = obstacle_sortie(noms_, liaisons_, nom);
+  if (obstacle.empty()) {
+    const auto n = slot_du_nom(noms_, nom);
+    if (ports_[idx(*n)]->write(data)) {
+      if (rapport_sortie_.envoi()) {
+        err("port de sortie " + nom + " : envoi rétabli");
+        etat_sale_ = true;
+      }
+      return {};
+    }
+    obstacle = "Port de sortie " + nom + " fermé";
+  }
+  if (rapport_sortie_.echec(obstacle)) err(obstacle + " : phrases non envoyées");
+  etat_sale_ = true;
+  return obstacle;
 }
 
 void Tf_mult::Timer2Timer() {
@@ -577,12 +741,15 @@ void Tf_mult::EnvoiWP1Click() {
   memo2_sale_ = true;
   try {
     const ExportMarques ex = exporter_marques(data_dir_);
-    for (const auto& p : ex.phrases) envoyer(p);
-    if (!ex.refus.empty()) {
-      QString texte = QString::fromUtf8("Marques non exportées :");
-      for (const auto& r : ex.refus) texte += "\n" + q(r);
-      signaler(texte);
+    std::size_t non_envoyees = 0;
+    std::string obstacle;
+    for (const auto& p : ex.phrases) {
+      if (std::string pourquoi = envoyer(p); !pourquoi.empty()) {
+        ++non_envoyees;
+        obstacle = std::move(pourquoi);
+      }
     }
+    if (const std::string bilan = bilan_export(ex, non_envoyees, obstacle); !bilan.empty()) signaler(q(bilan));
   } catch (const std::exception& e) {
     signaler(QString::fromUtf8("Exportation impossible : ") + q(e.what()));
   }
@@ -619,29 +786,18 @@ void Tf_mult::rafraichir_memos() {
 // ---- messages ----------------------------------------------------------
 
 void Tf_mult::activer() {
-  const bool deja = liaisons_.un_ouvert();
-  std::unique_ptr<platform::Registry> registre;
-  try {
-    registre = std::make_unique<platform::Registry>();
-  } catch (const std::exception& e) {
-    err(std::string("registre illisible : ") + e.what());
-  }
+  const bool deja = liaisons_.en_marche();
+  const auto r = registre();
+  // A slot whose device is absent keeps its mark and is opened when the
+  // device appears (surveiller_peripheriques).
   const BilanActivation bilan = liaisons_.activer([&](int n) {
-    if (!registre) return false;
-    const auto lookup = platform::look_up_com_port(*registre, noms_[idx(n)]);
-    if (!lookup.device) {
-      err(noms_[idx(n)] + " : " + lookup.reason);
-      return false;
-    }
-    platform::SerialLink& link = *ports_[idx(n)];
-    if (!link.open(q(*lookup.device), reglages_[idx(n)], cadrages_[idx(n)], kPaquetMax)) {
-      err(noms_[idx(n)] + " : " + s(link.lastError()));
-      return false;
-    }
-    link.purge();
-    return true;
+    if (!r) return Ouverture::refus;
+    const Ouverture o = ouvrir_slot(n, *r);
+    if (o == Ouverture::refus) err(noms_[idx(n)] + " : " + erreurs_ouverture_[idx(n)]);
+    return o;
   });
   for (int n : bilan.echecs) config_.set_port(n, ChampPort::Etat, "0");
+  actualiser_diagnostics(r.get());
   for (int n = 1; n <= kSlotCount; ++n) montrer_slot(n);
   if (bilan.aucun_ouvert) {
     disposition_configuration();
@@ -653,6 +809,7 @@ void Tf_mult::activer() {
   // others brought in is still waiting to be collected.
   if (!deja) {
     tampon_.clear();
+    signal_plein_.rearmer();
     emission_.clear();
     memo1_sale_ = memo2_sale_ = true;
   }
@@ -664,9 +821,11 @@ void Tf_mult::liberer() {
     ports_[idx(n)]->purge();
     ports_[idx(n)]->close();
   });
+  actualiser_diagnostics(registre().get());
   for (int n = 1; n <= kSlotCount; ++n) montrer_slot(n);
   Timer2.stop();
   tampon_.clear();
+  signal_plein_.rearmer();
   emission_.clear();
   memo1_sale_ = memo2_sale_ = true;
   disposition_configuration();
@@ -679,6 +838,7 @@ void Tf_mult::recharger_route() {
     err(e.what());
   }
   tampon_.clear_written();
+  signal_plein_.rearmer();
   emission_.clear();
   memo1_sale_ = memo2_sale_ = true;
 }

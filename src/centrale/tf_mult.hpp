@@ -1,8 +1,9 @@
 #pragma once
 // The multiplexer's window "Multiplexeur NMEA": slot labels, pictures and
-// lights, the port settings of the selected slot, the running-mode options,
-// the reception and emission logs, and the handler of the bus messages that
-// the main program sends it. The rules themselves live in the plain classes
+// lights, the port settings and the device of the selected slot, the
+// running-mode options, the reception and emission logs, a status line for
+// absent devices and sentences that could not go out, and the handler of the
+// bus messages that the main program sends it. The rules themselves live in the plain classes
 // it calls (intake, buffer, sentences, configuration).
 #include <QMainWindow>
 #include <QTimer>
@@ -16,9 +17,12 @@
 #include <vector>
 
 #include "centrale/configuration.hpp"
+#include "centrale/etat_liaisons.hpp"
 #include "centrale/intake.hpp"
 #include "centrale/port_names.hpp"
+#include "centrale/posteur_bus.hpp"
 #include "centrale/reception_buffer.hpp"
+#include "centrale/signal_plein.hpp"
 #include "centrale/simulation.hpp"
 #include "centrale/vtrack.hpp"
 #include "platform/bus_message.hpp"
@@ -37,10 +41,13 @@ class QToolButton;
 class QWidget;
 
 namespace corvel::platform {
+class Registry;
 class SerialLink;
 }
 
 namespace corvel::centrale {
+
+class ChoixPeripherique;
 
 // Messages of the main program to the multiplexer, and its full-buffer signal.
 inline constexpr std::uint32_t kMsgMontrer = 1124;
@@ -74,6 +81,7 @@ class Tf_mult : public QMainWindow {
   void FormShow();
   void ComDataPacket1Packet(int slot, const QByteArray& packet);
   void portPerdu(int slot, const QString& raison);
+  void surveiller_peripheriques();  // every 2 s: reopens the slots whose device is back
   void Timer1Timer();
   void Timer2Timer();
   void Timer3Timer();
@@ -86,6 +94,8 @@ class Tf_mult : public QMainWindow {
   void DBEdit10Change(const QString& texte);
   void ComboBox2Change(const QString& texte);
   void EnvoiWP1Click();
+  void remplir_peripheriques();
+  void choisir_peripherique(const std::string& chemin);
   void Voirlafenetredmission1Click();
 
   void activer();
@@ -100,7 +110,14 @@ class Tf_mult : public QMainWindow {
   void montrer_slot(int slot);
   int slot_choisi() const;
   void charger_reglages_slot();
-  void envoyer(const std::string& phrase);  // to Memo2 and the output port, with CR LF
+  // To Memo2 and the output port, with CR LF. Empty when it went out,
+  // otherwise why not.
+  std::string envoyer(const std::string& phrase);
+  std::string ecrire_sortie(const QByteArray& data);
+  std::unique_ptr<platform::Registry> registre();
+  Ouverture ouvrir_slot(int slot, const platform::Registry& registre);
+  void actualiser_diagnostics(const platform::Registry* registre);
+  void afficher_etat();
   void journal_emission(const std::string& ligne);
   void rafraichir_memos();
   void signaler(const QString& texte);
@@ -117,6 +134,13 @@ class Tf_mult : public QMainWindow {
   std::array<platform::Framing, kSlotCount> cadrages_{};
   std::array<std::unique_ptr<platform::SerialLink>, kSlotCount> ports_;
   std::deque<std::string> emission_;  // the emission log, bounded
+  SignalPlein signal_plein_;
+  PosteurBus posteur_;
+  RapportSortie rapport_sortie_;
+  std::array<std::string, kSlotCount> diagnostics_;      // shown on each slot's label
+  std::array<std::string, kSlotCount> erreurs_ouverture_;
+  std::string erreur_registre_;
+  bool etat_sale_ = true;
   bool memo1_sale_ = true;
   bool memo2_sale_ = true;
   int slot_picker_ = 0;  // the slot whose label the port picker covers
@@ -139,6 +163,8 @@ class Tf_mult : public QMainWindow {
   QPushButton* BitBtn1 = nullptr;
   QLineEdit* DBEdit10 = nullptr;
   QLineEdit* lignes_ = nullptr;
+  ChoixPeripherique* peripherique_ = nullptr;
+  QLabel* EtatLiaisons = nullptr;
   QCheckBox* simul = nullptr;
   QCheckBox* reemission_ = nullptr;
   QCheckBox* tracking_ = nullptr;
@@ -151,7 +177,7 @@ class Tf_mult : public QMainWindow {
   QAction* CrerfichierNMEA1 = nullptr;
   QAction* EnvoiWP1 = nullptr;
   QAction* Voirlafenetredmission1 = nullptr;
-  QTimer Timer1, Timer2, Timer3, Timer4, rafraichissement_;
+  QTimer Timer1, Timer2, Timer3, Timer4, rafraichissement_, TimerPeripheriques;
   bool construit_ = false;
 };
 

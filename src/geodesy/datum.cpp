@@ -1,6 +1,8 @@
 #include "geodesy/datum.hpp"
 
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 #include "geodesy/erreur.hpp"
 #include "geodesy/outils.hpp"
@@ -19,7 +21,7 @@ double MeridienParis() {
 }
 
 void TDatum::Lire(std::istream& flux, const std::vector<std::unique_ptr<TEllipsoide>>& ellipsoides,
-                  const std::string& dossier) {
+                  const std::string& dossier, const TResolveurChemin& resoudre) {
   std::vector<std::string> j;
   Decouper(LireLigne(flux), j);
   const size_t n = j.size();
@@ -44,22 +46,46 @@ void TDatum::Lire(std::istream& flux, const std::vector<std::unique_ptr<TEllipso
     parametres.rz = LireNombre(j[8]);
     parametres.d = LireNombre(j[9]);
   }
-  if (n == 7 || n == 11) DefinirGrille(j[n - 1], dossier);
+  if (n == 7 || n == 11) DefinirGrille(j[n - 1], dossier, resoudre);
 }
 
-void TDatum::DefinirGrille(const std::string& chemin, const std::string& dossier) {
-  if (chemin == fichier_grille_) return;
-  grille_.reset();
-  fichier_grille_ = chemin;
-  if (chemin.empty()) return;
+namespace {
+
+std::optional<std::filesystem::path> ChercherGrille(const std::string& chemin, const std::string& dossier,
+                                                    const TResolveurChemin& resoudre) {
+  namespace fs = std::filesystem;
+  const fs::path p(chemin);
   // The path as written (the program runs in its installation directory);
   // failing that, beside the definitions file that names it.
-  std::filesystem::path p(chemin);
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(p, ec) && p.is_relative() && !dossier.empty()) {
-    p = std::filesystem::path(dossier) / p;
+  std::vector<std::pair<fs::path, std::string>> essais;
+  if (p.is_absolute()) {
+    essais.emplace_back(p.root_path(), p.relative_path().string());
+  } else {
+    essais.emplace_back(".", chemin);
+    if (!dossier.empty()) essais.emplace_back(dossier, chemin);
   }
-  if (std::filesystem::is_regular_file(p, ec)) grille_ = std::make_unique<TGrilleIgn>(p.string());
+  for (const auto& [base, nom] : essais) {
+    const fs::path trouve = resoudre ? resoudre(base, nom) : TrouverSansCasse(base, nom);
+    std::error_code ec;
+    if (fs::is_regular_file(trouve, ec)) return trouve;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void TDatum::DefinirGrille(const std::string& chemin, const std::string& dossier, const TResolveurChemin& resoudre) {
+  if (chemin == fichier_grille_) return;
+  grille_.reset();
+  grille_introuvable_ = false;
+  fichier_grille_ = chemin;
+  if (chemin.empty()) return;
+  const auto trouve = ChercherGrille(chemin, dossier, resoudre);
+  if (!trouve) {
+    grille_introuvable_ = true;
+    return;
+  }
+  grille_ = std::make_unique<TGrilleIgn>(trouve->string());
 }
 
 Cartesien TDatum::VersPivot(bool paris, double phi, double lambda) const {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <utility>
 
 #include "geodesy/createur.hpp"
 #include "geodesy/erreur.hpp"
@@ -17,7 +18,7 @@ bool Commence(const std::string& s, std::string_view debut) { return s.compare(0
 
 }  // namespace
 
-TDonnees::TDonnees() {
+TDonnees::TDonnees(TResolveurChemin resoudre) : resoudre_(resoudre ? std::move(resoudre) : TrouverSansCasse) {
   std::istringstream integre(
       "Ellipsoide=\"GRS 80\" \"GRS 80\" 6378137 0,08181919106\r\n"
       "Datum=\"WGS84\" \"World Geodesic System\" \"GRS 80\" 0 0 0\r\n");
@@ -89,8 +90,12 @@ void TDonnees::AjouterDefinition(std::istream& flux, const std::string& dossier)
       ellipsoides_.push_back(std::move(e));
     } else if (cle == "Datum") {
       auto d = std::make_unique<TDatum>();
-      d->Lire(flux, ellipsoides_, dossier);
+      d->Lire(flux, ellipsoides_, dossier, resoudre_);
       VerifierNom(d->nom);
+      if (d->GrilleIntrouvable()) {
+        erreurs_.push_back(Formater("Fichier de grille %s introuvable : le datum %s garde ses propres paramètres",
+                                    {d->FichierGrille(), d->nom}));
+      }
       datums_.push_back(std::move(d));
     } else if (Commence(cle, "Projection") || Commence(cle, "Multiple")) {
       const bool projection = Commence(cle, "Projection");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geodesy/ancetre.hpp"
+#include "geodesy/chemin.hpp"
 #include "geodesy/datum.hpp"
 #include "geodesy/ellipsoide.hpp"
 
@@ -14,8 +15,10 @@ namespace corvel::geodesy {
 
 class TDonnees {
  public:
-  // Holds the built-in "GRS 80" ellipsoid and "WGS84" datum.
-  TDonnees();
+  // Holds the built-in "GRS 80" ellipsoid and "WGS84" datum. Grid files named
+  // by datum entries are found with `resoudre` (the engine's case-blind lookup
+  // unless the caller has its own).
+  explicit TDonnees(TResolveurChemin resoudre = TrouverSansCasse);
   TDonnees(const TDonnees&) = delete;
   TDonnees& operator=(const TDonnees&) = delete;
   ~TDonnees();
@@ -44,7 +47,8 @@ class TDonnees {
   const TDatum* TrouverDatum(const std::string& nom) const;
   TProjection* TrouverProjection(const std::string& nom) const;
   TMultiple* TrouverMultiple(const std::string& nom) const;
-  // Messages of the entries dropped while reading, in file order.
+  // Messages of the entries dropped while reading, and of datums kept without
+  // the grid they name because its file was not found, in file order.
   const std::vector<std::string>& Erreurs() const { return erreurs_; }
 
  private:
@@ -56,6 +60,7 @@ class TDonnees {
   std::vector<std::unique_ptr<TProjection>> projections_;
   std::vector<std::unique_ptr<TMultiple>> multiples_;
   std::vector<std::string> erreurs_;
+  TResolveurChemin resoudre_;
 };
 
 }  // namespace corvel::geodesy

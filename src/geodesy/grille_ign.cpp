@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "geodesy/erreur.hpp"
 #include "geodesy/outils.hpp"
@@ -21,8 +23,12 @@ std::vector<std::string> Jetons(const std::string& ligne) {
   return r;
 }
 
-// Node counts beyond this are not a grid but a broken header.
-constexpr double kNoeudsMax = 5e7;
+// Node counts beyond this are not a grid but a broken header: the IGN's grid
+// of France has 17 316 nodes, and two million nodes already take 48 MB.
+constexpr double kNoeudsMax = 2e6;
+// A node of the ".MNT" layout is four tokens, each at least one character and
+// a blank.
+constexpr double kOctetsMinParNoeudMnt = 8;
 
 }  // namespace
 
@@ -34,16 +40,20 @@ TGrilleIgn::TGrilleIgn(const std::string& chemin) {
   if (point != std::string::npos) ext = chemin.substr(point);
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::toupper(c); });
   if (ext == ".MNT") {
-    LireMnt(flux);
+    std::error_code ec;
+    const auto taille = std::filesystem::file_size(chemin, ec);
+    LireMnt(flux, ec ? kNoeudsMax * kOctetsMinParNoeudMnt : static_cast<double>(taille));
   } else {
     LireTexte(flux);
   }
 }
 
-void TGrilleIgn::Dimensionner() {
+void TGrilleIgn::Dimensionner(double noeuds_max) {
   const double c = std::nearbyint((lon_max - lon_min) / pas_lon) + 1;
   const double l = std::nearbyint((lat_max - lat_min) / pas_lat) + 1;
-  if (!(pas_lon > 0) || !(pas_lat > 0) || !(c >= 1) || !(l >= 1) || c * l > kNoeudsMax) {
+  const bool rectangle = lon_max >= lon_min && lat_max >= lat_min;
+  if (!(pas_lon > 0) || !(pas_lat > 0) || !rectangle || !(c >= 1) || !(l >= 1) ||
+      !(c * l <= std::min(noeuds_max, kNoeudsMax))) {
     throw EGeodesie("En-tête de grille incorrect");
   }
   colonnes = static_cast<int>(c);
@@ -66,7 +76,8 @@ void TGrilleIgn::LireTexte(std::istream& flux) {
   lat_max = LireNombreSouple(entete[4]);
   pas_lon = LireNombreSouple(entete[5]);
   pas_lat = LireNombreSouple(entete[6]);
-  Dimensionner();
+  Dimensionner(kNoeudsMax);
+  donne_.assign(tx.size(), false);
   std::getline(flux, ligne);
   std::getline(flux, ligne);
   while (std::getline(flux, ligne)) {
@@ -84,10 +95,11 @@ void TGrilleIgn::LireTexte(std::istream& flux) {
     tx[n] = LireNombreSouple(j[3]);
     ty[n] = LireNombreSouple(j[4]);
     tz[n] = LireNombreSouple(j[5]);
+    donne_[n] = true;
   }
 }
 
-void TGrilleIgn::LireMnt(std::istream& flux) {
+void TGrilleIgn::LireMnt(std::istream& flux, double taille_fichier) {
   std::string ligne;
   if (!std::getline(flux, ligne)) throw EGeodesie("En-tête de grille incorrect");
   auto entete = Jetons(ligne);
@@ -98,8 +110,7 @@ void TGrilleIgn::LireMnt(std::istream& flux) {
   lat_max = LireNombreSouple(entete[3]);
   pas_lon = LireNombreSouple(entete[4]);
   pas_lat = LireNombreSouple(entete[5]);
-  Dimensionner();
-  std::string t;
+  Dimensionner(taille_fichier / kOctetsMinParNoeudMnt);
   for (size_t n = 0; n < tx.size(); ++n) {
     std::string v[4];
     for (auto& s : v) {
@@ -121,20 +132,28 @@ TGrilleIgn::Translation TGrilleIgn::Interpoler(double longitude, double latitude
   const double u = fx - i;
   const double v = fy - j;
   if (i < 0 || j < 0 || i >= colonnes || j >= lignes) return r;
-  const size_t k = static_cast<size_t>(i) * lignes + j;
-  // Neighbours beyond the last column or row carry no weight: never read them.
-  const bool est = u != 0 && i + 1 < colonnes;
-  const bool nord = v != 0 && j + 1 < lignes;
-  auto valeur = [&](const std::vector<double>& t) {
-    double s = (1 - u) * (1 - v) * t[k];
-    if (est) s += u * (1 - v) * t[k + lignes];
-    if (nord) s += (1 - u) * v * t[k + 1];
-    if (est && nord) s += u * v * t[k + lignes + 1];
-    return s;
+  // A corner past the last column or row (an extent that is not a whole
+  // number of steps) or one the file did not give does not exist: its weight
+  // goes to the corners that do, instead of pulling the result towards zero.
+  struct Coin {
+    int di, dj;
+    double poids;
   };
-  r.tx = valeur(tx);
-  r.ty = valeur(ty);
-  r.tz = valeur(tz);
+  const Coin coins[] = {{0, 0, (1 - u) * (1 - v)}, {1, 0, u * (1 - v)}, {0, 1, (1 - u) * v}, {1, 1, u * v}};
+  double poids = 0, sx = 0, sy = 0, sz = 0;
+  for (const Coin& c : coins) {
+    if (c.poids == 0 || i + c.di >= colonnes || j + c.dj >= lignes) continue;
+    const size_t k = static_cast<size_t>(i + c.di) * lignes + static_cast<size_t>(j + c.dj);
+    if (!donne_.empty() && !donne_[k]) continue;
+    poids += c.poids;
+    sx += c.poids * tx[k];
+    sy += c.poids * ty[k];
+    sz += c.poids * tz[k];
+  }
+  if (!(poids > 0)) return r;
+  r.tx = sx / poids;
+  r.ty = sy / poids;
+  r.tz = sz / poids;
   r.trouve = std::isfinite(r.tx) && std::isfinite(r.ty) && std::isfinite(r.tz);
   return r;
 }

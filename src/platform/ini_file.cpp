@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "platform/text.hpp"
+#include "shared/contrats/fichier_atomique.hpp"
 
 namespace corvel::platform {
 
@@ -109,24 +110,7 @@ void save(const std::filesystem::path& path, const Document& doc) {
     out += l.raw;
     out += eol;
   }
-  std::filesystem::path tmp = path;
-  tmp += ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (!f) throw std::runtime_error("Ecriture impossible dans « " + path.string() + " » : " + std::strerror(errno));
-    f << out;
-    f.flush();
-    if (!f) {
-      std::filesystem::remove(tmp);
-      throw std::runtime_error("Ecriture impossible dans « " + path.string() + " »");
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) {
-    std::filesystem::remove(tmp);
-    throw std::runtime_error("Ecriture impossible dans « " + path.string() + " » : " + ec.message());
-  }
+  contrats::ecrire_fichier_atomique(path, out);
 }
 
 }  // namespace

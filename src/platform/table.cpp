@@ -88,6 +88,33 @@ Value column_value(const sqlite::Statement& st, int i) {
   }
 }
 
+// The write lock of the file, taken at once so that a change and the re-read
+// that follows it see one state; rolled back unless committed.
+class WriteTransaction {
+ public:
+  explicit WriteTransaction(sqlite::Connection& db) : db_(db) {}
+  WriteTransaction(const WriteTransaction&) = delete;
+  WriteTransaction& operator=(const WriteTransaction&) = delete;
+  ~WriteTransaction() {
+    if (open_) db_.exec("ROLLBACK");
+  }
+
+  int begin() {
+    int rc = db_.exec("BEGIN IMMEDIATE");
+    open_ = rc == SQLITE_OK;
+    return rc;
+  }
+  int commit() {
+    int rc = db_.exec("COMMIT");
+    if (rc == SQLITE_OK) open_ = false;
+    return rc;
+  }
+
+ private:
+  sqlite::Connection& db_;
+  bool open_ = false;
+};
+
 }  // namespace
 
 struct Table::Impl {
@@ -105,6 +132,7 @@ struct Table::Impl {
 
   State state = State::Browse;
   std::vector<Value> buffer;  // the pending record while inserting or editing
+  std::vector<char> changed;  // while editing: fields set since edit(), the only ones posted
   std::int64_t editing_rowid = 0;
 
   mutable std::int64_t cached_rowid = -1;
@@ -172,18 +200,52 @@ struct Table::Impl {
     }
     std::int64_t rowid = current_rowid();
     if (cached_rowid == rowid) return cached;
+    cached_rowid = -1;
+    // A row deleted by another program reads as empty.
+    read_row(rowid, cached);
+    cached_rowid = rowid;
+    return cached;
+  }
+
+  // Reads the row as it is in the file; false (and nulls) when it is gone.
+  bool read_row(std::int64_t rowid, std::vector<Value>& out) const {
     if (!fetch.ok()) fetch = prepare("SELECT * FROM " + table + " WHERE rowid = ?");
     fetch.bind(1, rowid);
     int rc = fetch.step();
-    cached.assign(fields.size(), std::monostate{});
+    out.assign(fields.size(), std::monostate{});
     if (rc == SQLITE_ROW) {
-      for (std::size_t i = 0; i < fields.size(); ++i) cached[i] = column_value(fetch, static_cast<int>(i));
+      for (std::size_t i = 0; i < fields.size(); ++i) out[i] = column_value(fetch, static_cast<int>(i));
     }
     fetch.reset();
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail_sql(rc);
-    // A row deleted by another program reads as empty.
-    cached_rowid = rowid;
-    return cached;
+    return rc == SQLITE_ROW;
+  }
+
+  // Writes the fields set since edit() into the edited row and returns the
+  // row as it then is, other programs' changes to other fields included.
+  // Throws, the edit staying pending, when the row is gone or the write fails.
+  std::vector<Value> update_changed_fields() {
+    std::string sets;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (!changed[i]) continue;
+      if (!sets.empty()) sets += ", ";
+      sets += sqlite::quote_identifier(fields[i].name) + " = ?";
+    }
+    sqlite::Statement st;
+    if (!sets.empty()) st = prepare("UPDATE " + table + " SET " + sets + " WHERE rowid = ?");
+    WriteTransaction tx(db);
+    if (int rc = tx.begin(); rc != SQLITE_OK) fail_sql(rc);
+    if (st.ok()) {
+      int n = 1;
+      for (std::size_t i = 0; i < fields.size(); ++i)
+        if (changed[i]) bind_value(st, n++, buffer[i]);
+      st.bind(n, editing_rowid);
+      if (int rc = st.step(); rc != SQLITE_DONE) fail_sql(rc);
+    }
+    std::vector<Value> row;
+    if (!read_row(editing_rowid, row)) fail(file, "l'enregistrement modifié a été supprimé par un autre programme");
+    if (int rc = tx.commit(); rc != SQLITE_OK) fail_sql(rc);
+    return row;
   }
 
   const std::vector<Value>& record() const { return state == State::Browse ? current() : buffer; }
@@ -447,7 +509,10 @@ void Table::edit() {
     append();
     return;
   }
+  // The record as it is now, not as this cursor last read it.
+  impl_->cached_rowid = -1;
   impl_->buffer = impl_->current();
+  impl_->changed.assign(impl_->fields.size(), 0);
   impl_->editing_rowid = impl_->current_rowid();
   impl_->state = State::Edit;
 }
@@ -456,6 +521,7 @@ void Table::post() {
   auto& d = *impl_;
   if (d.state == State::Browse) return;
   std::int64_t rowid = 0;
+  std::optional<std::vector<Value>> written;  // the edited row as re-read
   if (d.state == State::Insert) {
     std::string cols, marks;
     for (std::size_t i = 0; i < d.fields.size(); ++i) {
@@ -472,21 +538,15 @@ void Table::post() {
     if (rc != SQLITE_DONE) d.fail_sql(rc);  // the record stays pending: cancel() drops it
     rowid = sqlite3_last_insert_rowid(d.db.get());
   } else {
-    std::string sets;
-    for (std::size_t i = 0; i < d.fields.size(); ++i) {
-      if (i) sets += ", ";
-      sets += sqlite::quote_identifier(d.fields[i].name) + " = ?";
-    }
-    auto st = d.prepare("UPDATE " + d.table + " SET " + sets + " WHERE rowid = ?");
-    for (std::size_t i = 0; i < d.fields.size(); ++i) bind_value(st, static_cast<int>(i) + 1, d.buffer[i]);
-    st.bind(static_cast<int>(d.fields.size()) + 1, d.editing_rowid);
-    int rc = st.step();
-    if (rc != SQLITE_DONE) d.fail_sql(rc);
+    // Only the fields this program set: another program may have changed
+    // other fields of the record since edit(), and those changes stay.
+    written = d.update_changed_fields();
     rowid = d.editing_rowid;
   }
   bool appended = d.state == State::Insert;
   d.state = State::Browse;
   d.buffer.clear();
+  d.changed.clear();
   if (appended && d.key.empty() && d.filter.empty() && (d.rows.empty() || rowid > d.rows.back())) {
     // Insertion order: a new rowid is above every other, so the record goes
     // last and the other rows need not be read again.
@@ -495,6 +555,10 @@ void Table::post() {
     d.cached_rowid = -1;
   } else {
     d.reload_keeping(rowid);
+    if (written && d.has_current() && d.current_rowid() == rowid) {
+      d.cached = std::move(*written);
+      d.cached_rowid = rowid;
+    }
   }
   d.at_bof = d.at_eof = d.rows.empty();
 }
@@ -502,6 +566,7 @@ void Table::post() {
 void Table::cancel() {
   impl_->state = State::Browse;
   impl_->buffer.clear();
+  impl_->changed.clear();
 }
 
 void Table::remove() {
@@ -538,6 +603,7 @@ void Table::set_value(int index, const Value& v) {
   if (d.state == State::Browse) fail(d.file, "la table n'est ni en ajout ni en modification");
   if (index < 0 || index >= field_count()) fail(d.file, "champ numéro " + std::to_string(index) + " inexistant");
   d.buffer[static_cast<std::size_t>(index)] = table_values::convert(d.fields[static_cast<std::size_t>(index)], v, d.file);
+  if (d.state == State::Edit) d.changed[static_cast<std::size_t>(index)] = 1;
 }
 
 void Table::set_value(std::string_view field, const Value& v) { set_value(field_index(field), v); }

@@ -112,8 +112,15 @@ class Table {
   // ---- changing ----
   State state() const;
   void append();  // new empty record, state Insert
-  void edit();    // current record, state Edit
-  void post();    // writes the pending record; it becomes current
+  // Current record as it is now in the file, state Edit (Insert when there is
+  // no current record).
+  void edit();
+  // Writes the pending record; it becomes current. An appended record is
+  // written whole; an edited one only in the fields set since edit(), so that
+  // another program's changes to its other fields stay, and it then reads as
+  // it is in the file. Throws TableError when the edited record was deleted
+  // meanwhile; on any failure the record stays pending (cancel() drops it).
+  void post();
   void cancel();
   void remove();  // deletes the current record; the next one becomes current
   void empty();   // deletes every record (all of them, filter or not)

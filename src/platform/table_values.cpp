@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/text.hpp"
+#include "shared/contrats/nombre.hpp"
 
 namespace corvel::platform::table_values {
 
@@ -83,20 +84,7 @@ std::optional<std::string> normalise_datetime(std::string_view text) {
 
 }  // namespace
 
-std::optional<double> parse_number(std::string_view text) {
-  text = trim(text);
-  if (text.empty()) return std::nullopt;
-  std::string s(text);
-  if (s.find('.') == std::string::npos) {
-    auto comma = s.find(',');
-    if (comma != std::string::npos) s[comma] = '.';
-  }
-  if (s.front() == '+') s.erase(0, 1);
-  double d = 0;
-  auto r = std::from_chars(s.data(), s.data() + s.size(), d);
-  if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
-  return d;
-}
+std::optional<double> parse_number(std::string_view text) { return contrats::lire_nombre(text); }
 
 Value convert(const FieldDef& field, const Value& value, const std::filesystem::path& file) {
   if (std::holds_alternative<std::monostate>(value)) return value;

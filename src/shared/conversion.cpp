@@ -1,4 +1,5 @@
 #include "shared/conversion.hpp"
+#include "shared/contrats/nombre.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -50,11 +51,11 @@ bool saisie_vers_deg_min(std::string_view degres, std::string_view minutes,
   if (kind != kLatitude && kind != kLongitude) return true;
   bool ok = true;
   const double max_degres = kind == kLatitude ? 80.0 : 180.0;
-  if (const auto d = parse_decimal(degres, separator); d && *d <= max_degres)
+  if (const auto d = contrats::lire_nombre(degres, separator); d && *d <= max_degres)
     r.degres = *d;
   else
     ok = false;
-  if (const auto m = parse_decimal(minutes, separator); m && *m < 60.0)
+  if (const auto m = contrats::lire_nombre(minutes, separator); m && *m < 60.0)
     r.minutes = *m;
   else
     ok = false;
@@ -70,60 +71,17 @@ bool saisie_vers_deg_min(std::string_view degres, std::string_view minutes,
   return ok;
 }
 
-namespace {
-
-// Reads a number with a point as separator, as the runtime's Val does:
-// leading blanks, sign, digits, fraction, exponent. Returns the index where
-// reading stopped, or npos when the whole text is a number (value set).
-std::size_t lire_nombre(const std::string& s, double& value) {
-  std::size_t i = 0;
-  while (i < s.size() && s[i] == ' ') ++i;
-  const std::size_t start = i;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-  int digits = 0;
-  auto digit = [&](std::size_t k) { return k < s.size() && s[k] >= '0' && s[k] <= '9'; };
-  while (digit(i)) ++i, ++digits;
-  if (i < s.size() && s[i] == '.') {
-    ++i;
-    while (digit(i)) ++i, ++digits;
-  }
-  if (digits == 0) return i;
-  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-    ++i;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    if (!digit(i)) return i;
-    while (digit(i)) ++i;
-  }
-  if (i != s.size()) return i;
-  std::string number = s.substr(start);
-  if (!number.empty() && number[0] == '+') number.erase(0, 1);
-  const auto res = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (res.ec != std::errc()) return start;  // out of range
-  return std::string::npos;
-}
-
-}  // namespace
-
 ResultatReel texte_vers_reel(std::string_view texte, std::string_view label) {
   ResultatReel r;
-  std::string s(texte);
-  double value = 0.0;
-  std::size_t stop = lire_nombre(s, value);
-  if (stop == std::string::npos) {
-    r.valeur = value;
+  if (const auto v = contrats::lire_nombre(texte)) {
+    r.valeur = *v;
     r.valide = true;
     return r;
   }
-  const char at = stop < s.size() ? s[stop] : '\0';
-  if (at == ',' || at == '.') {
-    s[stop] = at == ',' ? '.' : ',';
-    stop = lire_nombre(s, value);
-    if (stop == std::string::npos) {
-      r.valeur = value;
-      r.valide = true;
-    }
-    return r;  // a failed second reading gives 0 without a message
-  }
+  // A text that fails at its separator (two of them, mixed ones) gives 0
+  // without a message; any other wrong character is told to the user.
+  const auto stop = texte.find_first_not_of(" +-0123456789");
+  if (stop != std::string_view::npos && (texte[stop] == ',' || texte[stop] == '.')) return r;
   r.message = std::string(label) + " invalide";
   r.legende = std::string(kLegendeConversion);
   return r;

@@ -27,13 +27,6 @@ std::string format_fixed_width(double value, int width, int decimals,
 // "12,5", 3 gives "3", 1e20 gives "1E20".
 std::string format_general(double value, char separator = kVirgule);
 
-// Parses a whole text as a number written with `separator`: optional blanks
-// around, optional sign, digits with at most one separator, optional exponent
-// ("E" or "e", optional sign, digits). Anything else, including the other
-// separator, gives nothing.
-std::optional<double> parse_decimal(std::string_view text, char separator = kVirgule);
-
-// Parses a whole text as a number with either separator ("12,5" and "12.5").
-std::optional<double> parse_decimal_any(std::string_view text);
+// Numbers are read by contrats::lire_nombre (shared/contrats/nombre.hpp).
 
 }  // namespace corvel::shared

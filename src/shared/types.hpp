@@ -2,16 +2,14 @@
 // The position and angle records shared by every program of the suite.
 #include <cstdint>
 
+#include "shared/contrats/position.hpp"
 #include "shared/date_time.hpp"
 
 namespace corvel::shared {
 
 // Decimal degrees, north and east positive. The navigation arithmetic also
 // keeps positions in minutes of arc, west positive (degres_vers_minutes).
-struct t_position {
-  double latitude = 0.0;
-  double longitude = 0.0;
-};
+using contrats::t_position;
 
 // Degrees (whole, never negative), minutes (never negative) and hemisphere
 // (0 = north or east, 1 = south or west). Whether it is a latitude or a

@@ -45,13 +45,14 @@ inline bool wait_for(const std::function<bool()>& condition, int ms = kWaitMs) {
 }
 
 // Two pseudo-terminals joined by socat: `device` is given to the program,
-// the test writes and reads at `far`. Killing socat makes both vanish.
+// the test writes and reads at `far`. Killing socat makes both vanish. With
+// `now` false the pair is made by start() only: a device plugged in later.
 class PtyPair {
  public:
-  explicit PtyPair(const fs::path& folder, const std::string& name) {
+  explicit PtyPair(const fs::path& folder, const std::string& name, bool now = true) {
     device_ = (folder / (name + "-dev")).string();
     far_ = (folder / (name + "-far")).string();
-    start();
+    if (now) start();
   }
   ~PtyPair() {
     close_far();

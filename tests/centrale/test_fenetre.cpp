@@ -1,10 +1,13 @@
 // The window Tf_mult in the test process: its name, caption and stay-on-top
 // style, the hiding after start, the replay of "test_gps.txt", the export of
-// the marks table, the port picker and the slot settings written to the rows.
+// the marks table, the port picker and the slot settings written to the rows,
+// the device of a slot, and what the window says of absent devices and of
+// sentences the output port did not take.
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -179,6 +182,114 @@ TEST(Fenetre, MarkingASlotAndItsSettingsAreWrittenToItsRow) {
   EXPECT_EQ(inst.configuration().port(1).start, "$");
   emit child<QComboBox>(form, "ComboBox2")->textActivated("COM3");
   EXPECT_EQ(inst.configuration().mult().port, "COM3");
+}
+
+bool message_box_containing(const QString& text) {
+  for (auto* w : QApplication::topLevelWidgets())
+    if (auto* m = qobject_cast<QMessageBox*>(w); m && m->text().contains(text)) return true;
+  return false;
+}
+
+TEST(Fenetre, AbsentDeviceIsShownOnItsSlotKeepsTheMarkAndIsOpenedWhenItAppears) {
+  Installation inst;
+  PtyPair gps(inst.folder(), "gps", false);
+  inst.map_port("COM1", gps.device());
+  inst.configuration().set_port(1, ChampPort::Etat, "1");
+  Tf_mult form(inst.data());
+  auto* label = child<QPushButton>(form, "port1");
+  auto* etat = child<QLabel>(form, "EtatLiaisons");
+  ASSERT_NE(etat, nullptr);
+  const QString absent = QString::fromStdString("Périphérique absent : " + gps.device());
+  EXPECT_EQ(label->toolTip(), absent);
+  EXPECT_TRUE(wait_for([&] { return etat->text().contains("COM1 : " + absent); })) << etat->text().toStdString();
+
+  form.message({kMsgActiver, 0, 0});
+  EXPECT_TRUE(child<QToolButton>(form, "Image1")->isChecked());
+  EXPECT_EQ(inst.configuration().port(1).etat, "1");
+  EXPECT_EQ(label->toolTip(), absent + QString::fromUtf8(" (ouvert dès son retour)"));
+
+  ASSERT_TRUE(gps.start());
+  ASSERT_TRUE(wait_for([&] { return label->toolTip().isEmpty(); })) << label->toolTip().toStdString();
+  EXPECT_TRUE(wait_for([&] { return etat->text().isEmpty(); })) << etat->text().toStdString();
+  Lines lines;
+  int k = 0;
+  EXPECT_TRUE(wait_for([&] {
+    gps.write("$GPGGA," + std::to_string(++k) + "*00\r\n");
+    lines = nmea(form, inst.data());
+    return !lines.empty();
+  }));
+}
+
+TEST(Fenetre, SlotWithoutMappingSaysSoAndADeviceTypedOrChosenBecomesItsMapping) {
+  Installation inst;
+  inst.configuration().set_port(2, ChampPort::Etat, "1");
+  Tf_mult form(inst.data());
+  EXPECT_EQ(child<QPushButton>(form, "port2")->toolTip(), QString::fromUtf8("Aucun périphérique associé"));
+
+  auto* choix_slot = child<QComboBox>(form, "ComboBox1");
+  choix_slot->setCurrentIndex(choix_slot->findText("COM2"));
+  emit choix_slot->activated(choix_slot->currentIndex());
+  auto* edit = child<QLineEdit>(form, "EditPeripherique");
+  auto* liste = child<QComboBox>(form, "ComboBoxPeripherique");
+  ASSERT_NE(edit, nullptr);
+  ASSERT_NE(liste, nullptr);
+  EXPECT_TRUE(edit->text().isEmpty());
+
+  const std::string chemin = (inst.folder() / "ttyGPS").string();
+  edit->setText(QString::fromStdString(chemin));
+  emit edit->editingFinished();
+  platform::Registry registry(inst.folder() / "config" / "registry.db");
+  EXPECT_EQ(platform::look_up_com_port(registry, "COM2").device, chemin);
+  EXPECT_EQ(child<QPushButton>(form, "port2")->toolTip(),
+            QString::fromStdString("Périphérique absent : " + chemin));
+  // The list holds the slot's choice even while its device is absent, and
+  // a way back to no device.
+  const int choisi = liste->findData(QString::fromStdString(chemin));
+  ASSERT_GE(choisi, 0);
+  EXPECT_EQ(liste->currentIndex(), choisi);
+  EXPECT_EQ(liste->itemText(choisi), QString::fromStdString(chemin + " (absent)"));
+  const int aucun = liste->findText(QString::fromUtf8("Aucun périphérique"));
+  ASSERT_GE(aucun, 0);
+  liste->setCurrentIndex(aucun);
+  emit liste->activated(aucun);
+  EXPECT_FALSE(platform::look_up_com_port(registry, "COM2").device.has_value());
+  EXPECT_TRUE(edit->text().isEmpty());
+  // COM1 kept its own mapping (none) and the slots are told apart.
+  EXPECT_FALSE(platform::look_up_com_port(registry, "COM1").device.has_value());
+}
+
+TEST(Fenetre, ReemissionToAnOutputPortThatIsNotOpenIsShownWithTheCountOfLostSentences) {
+  Installation inst;
+  std::ofstream(inst.data() / "test_gps.txt", std::ios::binary) << "$GPGGA,1*00\r\n$GPRMC,2*00\r\n";
+  inst.configuration().set_mult(ChampMult::Port, "COM1");  // COM1 is not marked
+  Tf_mult form(inst.data());
+  child<QCheckBox>(form, "Reemission")->click();
+  child<QCheckBox>(form, "simul")->click();
+  auto* etat = child<QLabel>(form, "EtatLiaisons");
+  EXPECT_TRUE(wait_for([&] {
+    return etat->text() == QString::fromUtf8("Port de sortie COM1 non activé : 2 phrases non envoyées");
+  })) << etat->text().toStdString();
+}
+
+TEST(Fenetre, MarkExportToAnOutputPortThatIsNotOpenSaysHowManyMarksDidNotGo) {
+  Installation inst;
+  {
+    auto marks = platform::Table::open_or_create(
+        inst.data() / "bd/mark.db",
+        platform::TableSchema{{{"Nom_court", platform::FieldType::Text, 20},
+                               {"Latitude", platform::FieldType::Float, 0},
+                               {"Longitude", platform::FieldType::Float, 0}},
+                              {}});
+    marks.append();
+    marks.set_string("Nom_court", "M1");
+    marks.set_float("Latitude", 47.5);
+    marks.set_float("Longitude", -3.25);
+    marks.post();
+  }
+  inst.configuration().set_port(1, ChampPort::Etat, "1");  // marked, but never activated
+  Tf_mult form(inst.data());
+  form.findChild<QAction*>("EnvoiWP1")->trigger();
+  EXPECT_TRUE(message_box_containing(QString::fromUtf8("Port de sortie COM1 fermé : 1 marque non envoyée")));
 }
 
 }  // namespace

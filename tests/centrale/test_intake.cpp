@@ -96,12 +96,12 @@ TEST(Slots, FirstPacketAfterEachOpeningIsDropped) {
   Liaisons l = liaisons_disponibles();
   ReceptionBuffer b;
   l.marquer(2, true);
-  l.activer([](int) { return true; });
+  l.activer([](int) { return Ouverture::ouvert; });
   EXPECT_FALSE(recevoir(l, b, 2, "$cut*00\r\n", "200").accepte);
   EXPECT_TRUE(l.slot(2).lumiere);
   EXPECT_TRUE(recevoir(l, b, 2, "$GPGGA,1*00\r\n", "200").accepte);
   l.liberer([](int) {});
-  l.activer([](int) { return true; });
+  l.activer([](int) { return Ouverture::ouvert; });
   EXPECT_FALSE(recevoir(l, b, 2, "$GPGGA,2*00\r\n", "200").accepte);
   EXPECT_TRUE(recevoir(l, b, 2, "$GPGGA,3*00\r\n", "200").accepte);
   EXPECT_EQ(b.lines(), (Lines{"$GPGGA,3*00", "$GPGGA,1*00"}));
@@ -132,7 +132,7 @@ TEST(Slots, PortThatWillNotOpenFallsBackToInactiveWithoutStoppingTheOthers) {
   l.marquer(1, true);
   l.marquer(3, true);
   l.marquer(5, true);
-  const auto bilan = l.activer([](int n) { return n != 3; });
+  const auto bilan = l.activer([](int n) { return n != 3 ? Ouverture::ouvert : Ouverture::refus; });
   EXPECT_EQ(bilan.ouverts, (std::vector<int>{1, 5}));
   EXPECT_EQ(bilan.echecs, (std::vector<int>{3}));
   EXPECT_FALSE(bilan.aucun_ouvert);
@@ -142,26 +142,103 @@ TEST(Slots, PortThatWillNotOpenFallsBackToInactiveWithoutStoppingTheOthers) {
 
   Liaisons none = liaisons_disponibles();
   none.marquer(4, true);
-  EXPECT_TRUE(none.activer([](int) { return false; }).aucun_ouvert);
+  EXPECT_TRUE(none.activer([](int) { return Ouverture::refus; }).aucun_ouvert);
 }
 
 TEST(Slots, LostPortIsReopenedByTheNextActivationAndTheOthersAreLeftAlone) {
   Liaisons l = liaisons_disponibles();
   l.marquer(1, true);
   l.marquer(2, true);
-  l.activer([](int) { return true; });
+  l.activer([](int) { return Ouverture::ouvert; });
   l.port_perdu(2, "gone");
   EXPECT_FALSE(l.slot(2).ouvert);
   EXPECT_TRUE(l.slot(2).marque);
   std::vector<int> opened;
   const auto bilan = l.activer([&](int n) {
     opened.push_back(n);
-    return true;
+    return Ouverture::ouvert;
   });
   EXPECT_EQ(opened, (std::vector<int>{2}));
   EXPECT_TRUE(l.slot(2).perte.empty());
   EXPECT_EQ(l.liberer([](int) {}), (std::vector<int>{1, 2}));
   EXPECT_TRUE(l.slot(1).lumiere);  // marked, closed: lit as in the configuration layout
+}
+
+TEST(Slots, AbsentDeviceKeepsTheMarkAndTheSlotIsOpenedWhenItAppears) {
+  Liaisons l = liaisons_disponibles();
+  l.marquer(1, true);
+  l.marquer(2, true);
+  l.marquer(3, true);
+  const auto bilan = l.activer([](int n) {
+    return n == 1 ? Ouverture::absent : n == 2 ? Ouverture::refus : Ouverture::ouvert;
+  });
+  EXPECT_EQ(bilan.attentes, (std::vector<int>{1}));
+  EXPECT_EQ(bilan.echecs, (std::vector<int>{2}));
+  EXPECT_TRUE(l.slot(1).marque);
+  EXPECT_TRUE(l.slot(1).attente);
+  EXPECT_FALSE(l.slot(2).marque);
+  EXPECT_FALSE(l.slot(2).attente);
+
+  // Still absent, then refused (a device node not yet usable): it waits on;
+  // the open slot is not touched.
+  std::vector<int> tried;
+  auto essai = [&](Ouverture o) {
+    return l.reessayer([&](int n) {
+      tried.push_back(n);
+      return o;
+    });
+  };
+  EXPECT_TRUE(essai(Ouverture::absent).empty());
+  EXPECT_TRUE(essai(Ouverture::refus).empty());
+  EXPECT_EQ(tried, (std::vector<int>{1, 1}));
+  EXPECT_TRUE(l.slot(1).attente);
+  EXPECT_EQ(essai(Ouverture::ouvert), (std::vector<int>{1}));
+  EXPECT_TRUE(l.slot(1).ouvert);
+  EXPECT_FALSE(l.slot(1).attente);
+  EXPECT_FALSE(l.une_attente());
+
+  // Its first packet is dropped, as after any opening.
+  ReceptionBuffer b;
+  EXPECT_FALSE(recevoir(l, b, 1, "$cut*00\r\n", "200").accepte);
+  EXPECT_TRUE(recevoir(l, b, 1, "$GPGGA,1*00\r\n", "200").accepte);
+}
+
+TEST(Slots, OnlyAbsentDevicesStillCountAsRunning) {
+  Liaisons l = liaisons_disponibles();
+  l.marquer(4, true);
+  const auto bilan = l.activer([](int) { return Ouverture::absent; });
+  EXPECT_FALSE(bilan.aucun_ouvert);
+  EXPECT_TRUE(l.en_marche());
+  EXPECT_FALSE(l.un_ouvert());
+}
+
+TEST(Slots, LostPortWaitsForItsDeviceUntilReleasedOrUnmarked) {
+  Liaisons l = liaisons_disponibles();
+  l.marquer(1, true);
+  l.marquer(2, true);
+  l.activer([](int) { return Ouverture::ouvert; });
+  l.port_perdu(1, "gone");
+  l.port_perdu(2, "gone");
+  EXPECT_TRUE(l.slot(1).attente);
+  EXPECT_EQ(l.reessayer([](int n) { return n == 2 ? Ouverture::ouvert : Ouverture::absent; }),
+            (std::vector<int>{2}));
+  EXPECT_TRUE(l.slot(2).perte.empty());
+  EXPECT_EQ(l.slot(1).perte, "gone");
+
+  l.liberer([](int) {});
+  EXPECT_FALSE(l.une_attente());
+  EXPECT_TRUE(l.slot(1).marque);
+  int calls = 0;
+  l.reessayer([&](int) {
+    ++calls;
+    return Ouverture::ouvert;
+  });
+  EXPECT_EQ(calls, 0);  // released: nothing opens behind the user's back
+
+  l.activer([](int) { return Ouverture::absent; });
+  EXPECT_TRUE(l.slot(1).attente);
+  l.basculer(1);  // unmarked
+  EXPECT_FALSE(l.slot(1).attente);
 }
 
 TEST(Slots, UnavailableSlotCannotBeMarked) {
@@ -180,7 +257,7 @@ TEST(Slots, UnavailableSlotCannotBeMarked) {
 TEST(Slots, WithEveryPortOpenThereIsNoSlotToSimulate) {
   Liaisons l = liaisons_disponibles();
   for (int n = 1; n <= kSlotCount; ++n) l.marquer(n, true);
-  l.activer([](int) { return true; });
+  l.activer([](int) { return Ouverture::ouvert; });
   EXPECT_FALSE(l.premier_ferme().has_value());
 }
 

@@ -135,22 +135,35 @@ TEST_F(Centrale, BadInputLeavesOnlyWholeSentencesInNmeaTxt) {
   EXPECT_TRUE(inst_.running());
 }
 
-TEST_F(Centrale, FullBufferIsSignalledOnEveryPacketFromTheLignesThLineUntilCleared) {
+// The main program is told once per filling: a signal on every packet while
+// the buffer stays full would flood it (and once it stalls, hold up the
+// multiplexer on every packet).
+TEST_F(Centrale, FullBufferIsSignalledOncePerFillingNotOnEveryPacketWhileFull) {
   auto& gps = slot(1);
   set_mult(ChampMult::Lignes, "20");
   AlvoStandIn alvo;
   ASSERT_TRUE(inst_.start());
   ASSERT_TRUE(inst_.send(kMsgActiver));
-  std::string data = "$first*00\r\n";
-  for (int i = 1; i <= 25; ++i) data += "$GPGGA," + std::to_string(i) + "*00\r\n";
-  ASSERT_TRUE(gps.write(data));
-  EXPECT_EQ(collect_until(25).size(), 25u);
-  EXPECT_TRUE(wait_for([&] { return alvo.count(kMsgTamponPlein) >= 6; }));
-  EXPECT_EQ(alvo.count(kMsgTamponPlein), 6);  // lines 20 to 25
+  auto lignes = [](int from, int to) {
+    std::string data;
+    for (int i = from; i <= to; ++i) data += "$GPGGA," + std::to_string(i) + "*00\r\n";
+    return data;
+  };
+  ASSERT_TRUE(gps.write("$first*00\r\n" + lignes(1, 20)));
+  ASSERT_TRUE(wait_for([&] { return alvo.count(kMsgTamponPlein) >= 1; }));
+  // The signal is delivered and nothing is pending: every later packet that
+  // signalled again would show in the count.
+  for (int i = 21; i <= 50; ++i) ASSERT_TRUE(gps.write(lignes(i, i)));
+  EXPECT_EQ(collect_until(50).size(), 50u);
+
+  // Collected and cleared: the next filling is signalled once more. The
+  // posts are made in order, so once that one is in, any extra signal of
+  // the first filling is in too.
   ASSERT_TRUE(inst_.send(kMsgRecharger));
-  ASSERT_TRUE(gps.write("$GPGGA,26*00\r\n"));
-  EXPECT_EQ(collect_until(1), (Lines{"$GPGGA,26*00"}));
-  EXPECT_EQ(alvo.count(kMsgTamponPlein), 6);
+  ASSERT_TRUE(gps.write(lignes(51, 80)));
+  EXPECT_EQ(collect_until(30).size(), 30u);
+  ASSERT_TRUE(wait_for([&] { return alvo.count(kMsgTamponPlein) >= 2; }));
+  EXPECT_EQ(alvo.count(kMsgTamponPlein), 2);
 }
 
 TEST_F(Centrale, RouteSentencesReachTheOutputPortOnlyWhileAlvoRuns) {
@@ -238,6 +251,67 @@ TEST_F(Centrale, LostPortIsReportedTheOthersGoOnAndItReopensWhenBack) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "$B2*00"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "$A3*00"), lines.end());
   EXPECT_TRUE(inst_.running());
+}
+
+// A receiver plugged in after the activation, pulled out and plugged in
+// again, feeds the buffer each time without any action of the user.
+TEST_F(Centrale, DeviceAbsentAtActivationIsOpenedWhenItAppearsAndAgainAfterItWasPulledOut) {
+  PtyPair gps(inst_.folder(), "gps", false);
+  inst_.map_port("COM1", gps.device());
+  {
+    Configuration c = inst_.configuration();
+    c.set_port(1, ChampPort::Etat, "1");
+  }
+  ASSERT_TRUE(inst_.start());
+  ASSERT_TRUE(inst_.send(kMsgActiver));
+  EXPECT_TRUE(wait_for([&] { return inst_.errors().find("COM1 : Périphérique absent") != std::string::npos; }))
+      << inst_.errors();
+  EXPECT_EQ(inst_.configuration().port(1).etat, "1");  // the user's mark is kept
+
+  // Once the port is open again, sentences are written until one reaches
+  // "nmea.txt" (the first after an opening is dropped).
+  auto reouvertures = [&] {
+    const std::string e = inst_.errors();
+    int n = 0;
+    for (auto at = e.find("COM1 : liaison rétablie"); at != std::string::npos;
+         at = e.find("COM1 : liaison rétablie", at + 1))
+      ++n;
+    return n;
+  };
+  auto arrive = [&](const std::string& tag, int ouvertures) {
+    if (!wait_for([&] { return reouvertures() >= ouvertures; })) return false;
+    int k = 0;
+    return wait_for([&] {
+      const std::string line = "$GPGGA," + tag + std::to_string(++k) + "*00";
+      if (!gps.write(line + "\r\n")) return false;
+      const auto got = inst_.collect();
+      return got && std::any_of(got->begin(), got->end(), [&](const std::string& l) {
+               return l.starts_with("$GPGGA," + tag);
+             });
+    });
+  };
+  ASSERT_TRUE(gps.start());
+  EXPECT_TRUE(arrive("branche", 1)) << inst_.errors();
+
+  gps.kill();
+  ASSERT_TRUE(wait_for([&] { return inst_.errors().find("COM1 : liaison perdue") != std::string::npos; }))
+      << inst_.errors();
+  ASSERT_TRUE(gps.start());
+  EXPECT_TRUE(arrive("rebranche", 2)) << inst_.errors();
+  EXPECT_TRUE(inst_.running());
+}
+
+TEST_F(Centrale, ReemissionToAnOutputPortThatIsNotActivatedIsReported) {
+  auto& in = slot(1);
+  set_mult(ChampMult::Port, "COM2");  // not marked
+  set_mult(ChampMult::Reemission, "Vrai");
+  ASSERT_TRUE(inst_.start());
+  ASSERT_TRUE(inst_.send(kMsgActiver));
+  ASSERT_TRUE(in.write("$first*00\r\n$GPGGA,1*4F\r\n"));
+  collect_until(1);
+  EXPECT_TRUE(wait_for([&] {
+    return inst_.errors().find("Port de sortie COM2 non activé : phrases non envoyées") != std::string::npos;
+  })) << inst_.errors();
 }
 
 TEST_F(Centrale, ReleaseClosesThePortsAndClearsTheBuffer) {

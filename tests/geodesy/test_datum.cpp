@@ -9,6 +9,7 @@
 #include "geodesy/datum.hpp"
 #include "geodesy/erreur.hpp"
 #include "geodesy/outils.hpp"
+#include "temp_dir.hpp"
 
 namespace corvel::geodesy {
 namespace {
@@ -127,6 +128,23 @@ TEST_F(Pivot, SevenTokenDatumWithMissingGridBehavesAsSixTokens) {
   EXPECT_EQ(a.x, b.x);
   EXPECT_EQ(a.y, b.y);
   EXPECT_EQ(a.z, b.z);
+}
+
+TEST_F(Pivot, GridNamedInCapitalsIsFoundBesideTheDefinitionsAndUsed) {
+  TempDir dossier;
+  // One cell over the whole of France, the same translation at every node.
+  dossier.write("ntf.txt", " GR3D\n GR3D1 -6 10 41 52 16 11\n\n\n"
+                           "1 -6 41 -170 -62 322\n2 -6 52 -170 -62 322\n3 10 41 -170 -62 322\n4 10 52 -170 -62 322\n");
+  TDatum d;
+  d.ellipsoide = &clarke_;
+  d.parametres = {-168, -60, 320, 0, 0, 0, 0};
+  d.DefinirGrille("NTF.TXT", dossier.path().string());
+  ASSERT_NE(d.Grille(), nullptr);
+  const Cartesien local = GeographiqueVersCartesien(0.8, 0.05, 0, clarke_.a, clarke_.e);
+  const Cartesien p = d.VersPivot(false, 0.8, 0.05);
+  EXPECT_NEAR(p.x, local.x - 170, 1e-6);
+  EXPECT_NEAR(p.y, local.y - 62, 1e-6);
+  EXPECT_NEAR(p.z, local.z + 322, 1e-6);
 }
 
 TEST_F(Pivot, FirstOrderInverseReturnsTheInputOnlyToSecondOrder) {

@@ -2,10 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "geodesy/donnee.hpp"
 #include "geodesy/erreur.hpp"
@@ -101,8 +106,12 @@ TEST(Donnees, GarbageTruncatedAndBinaryLinesNeverStopTheLoad) {
 }
 
 TEST(Donnees, InstallationTextHoldsTheSystemsTheProgramNeeds) {
+  // The installation keeps the IGN grid beside its definitions file.
+  TempDir installation;
+  std::filesystem::copy_file(CORVEL_DATA_DIR "/donnees.txt", installation.path() / "donnees.txt");
+  std::filesystem::create_symlink(CORVEL_SHARED_DATA "/geodesy/gr3df97a.txt", installation.path() / "gr3df97a.txt");
   TDonnees d;
-  ASSERT_TRUE(d.ChargerFichier(CORVEL_DATA_DIR "/donnees.txt"));
+  ASSERT_TRUE(d.ChargerFichier((installation.path() / "donnees.txt").string()));
   for (const auto& e : d.Erreurs()) ADD_FAILURE() << e;
   for (const char* nom : {"Lambert 93", "Lambert I", "Lambert II", "Lambert III", "Lambert IV", "LT 2+",
                           "Lambert II étendu", "UTM 31N", "UTM 30N"}) {
@@ -113,10 +122,11 @@ TEST(Donnees, InstallationTextHoldsTheSystemsTheProgramNeeds) {
   const TDatum* ntf = d.TrouverDatum("NTF");
   ASSERT_NE(ntf, nullptr);
   EXPECT_EQ(ntf->FichierGrille(), "gr3df97a.txt");
+  EXPECT_NE(ntf->Grille(), nullptr);
   EXPECT_EQ(d.TrouverProjection("LT 2+")->datum, ntf);
 }
 
-TEST(Donnees, MissingGridFileLeavesTheDatumWithItsOwnParameters) {
+TEST(Donnees, MissingGridFileLeavesTheDatumWithItsOwnParametersAndSaysSo) {
   TempDir dossier;
   const std::string chemin = dossier.write("donnees.txt", "Ellipsoide=C c 6378249,2 0,08248325676\r\n"
                                                           "Datum=NTF n C -168 -60 320 absente.txt\r\n");
@@ -124,8 +134,74 @@ TEST(Donnees, MissingGridFileLeavesTheDatumWithItsOwnParameters) {
   ASSERT_TRUE(d.ChargerFichier(chemin));
   ASSERT_NE(d.TrouverDatum("NTF"), nullptr);
   EXPECT_EQ(d.TrouverDatum("NTF")->Grille(), nullptr);
+  ASSERT_EQ(d.Erreurs().size(), 1u);
+  EXPECT_EQ(d.Erreurs()[0], "Fichier de grille absente.txt introuvable : le datum NTF garde ses propres paramètres");
   EXPECT_FALSE(d.ChargerFichier(dossier.path().string() + "/inexistant.txt"));
 }
+
+// Definitions texts written on Windows name their grid in any case; the file
+// on disk is found whatever the case of each part of its name.
+struct NomGrille {
+  const char* nom;
+  const char* dans_le_texte;  // "@" stands for the definitions folder
+  const char* sur_le_disque;  // below the definitions folder
+};
+
+void PrintTo(const NomGrille& n, std::ostream* os) { *os << n.dans_le_texte; }
+
+class GrilleSansCasse : public ::testing::TestWithParam<NomGrille> {};
+
+TEST_P(GrilleSansCasse, GridNamedInAnotherCaseIsLoaded) {
+  TempDir dossier;
+  std::filesystem::create_directories(dossier.path() / std::filesystem::path(GetParam().sur_le_disque).parent_path());
+  dossier.write(GetParam().sur_le_disque,
+                " GR3D\n GR3D1 0,0 1,0 40,0 41,0 1,0 1,0\n\n\n"
+                "1 0 40 -100 -50 300\n2 0 41 -101 -51 301\n3 1 40 -102 -52 302\n4 1 41 -103 -53 303\n");
+  std::string nom = GetParam().dans_le_texte;
+  if (const auto at = nom.find('@'); at != std::string::npos) nom.replace(at, 1, dossier.path().string());
+  const std::string chemin = dossier.write(
+      "donnees.txt", "Ellipsoide=C c 6378249,2 0,08248325676\r\nDatum=NTF n C -168 -60 320 \"" + nom + "\"\r\n");
+  TDonnees d;
+  ASSERT_TRUE(d.ChargerFichier(chemin));
+  for (const auto& e : d.Erreurs()) ADD_FAILURE() << e;
+  const TDatum* ntf = d.TrouverDatum("NTF");
+  ASSERT_NE(ntf, nullptr);
+  EXPECT_EQ(ntf->FichierGrille(), nom);
+  ASSERT_NE(ntf->Grille(), nullptr);
+  const auto t = ntf->Grille()->Interpoler(1.0, 41.0);
+  ASSERT_TRUE(t.trouve);
+  EXPECT_DOUBLE_EQ(t.tx, -103);
+}
+
+TEST(Donnees, GridFilesAreLookedUpThroughTheResolverGiven) {
+  TempDir dossier;
+  const auto grille = dossier.write("ailleurs.txt", " GR3D\n GR3D1 0 1 40 41 1 1\n\n\n1 0 40 -100 -50 300\n");
+  const std::string chemin = dossier.write(
+      "donnees.txt", "Ellipsoide=C c 6378249,2 0,08248325676\r\nDatum=NTF n C -168 -60 320 GRILLE\r\n");
+  std::vector<std::pair<std::filesystem::path, std::string>> appels;
+  TDonnees d([&](const std::filesystem::path& base, std::string_view nom) {
+    appels.emplace_back(base, nom);
+    return base == dossier.path() && nom == "GRILLE" ? grille : base / nom;
+  });
+  ASSERT_TRUE(d.ChargerFichier(chemin));
+  EXPECT_TRUE(d.Erreurs().empty());
+  ASSERT_NE(d.TrouverDatum("NTF"), nullptr);
+  ASSERT_NE(d.TrouverDatum("NTF")->Grille(), nullptr);
+  EXPECT_DOUBLE_EQ(d.TrouverDatum("NTF")->Grille()->tz[0], 300);
+  // The current folder first, then the folder of the definitions.
+  const std::vector<std::pair<std::filesystem::path, std::string>> attendus = {{".", "GRILLE"},
+                                                                              {dossier.path(), "GRILLE"}};
+  EXPECT_EQ(appels, attendus);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Donnees, GrilleSansCasse,
+    ::testing::Values(NomGrille{"UpperCaseNameOfALowerCaseFile", "GR3DF97A.TXT", "gr3df97a.txt"},
+                      NomGrille{"ExactName", "gr3df97a.txt", "gr3df97a.txt"},
+                      NomGrille{"FolderAndFileInOtherCasesWithBackslash", "Grilles\\GR3DF97A.TXT",
+                                "grilles/Gr3df97a.txt"},
+                      NomGrille{"AbsolutePathInOtherCase", "@/GRILLES/NTF.TXT", "grilles/ntf.txt"}),
+    [](const auto& info) { return std::string(info.param.nom); });
 
 TEST(Donnees, UnreadableGridFileDropsTheDatumEntry) {
   TempDir dossier;

@@ -1,10 +1,10 @@
-#include "shared/cp1252.hpp"
+#include "shared/contrats/cp1252.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace corvel::shared {
+namespace corvel::contrats {
 namespace {
 
 TEST(Cp1252, DegreeSignAndAccentsConvertBothWays) {
@@ -46,4 +46,4 @@ TEST(Cp1252, MalformedUtf8NeverCrashesAndLosesNoFollowingText) {
 }
 
 }  // namespace
-}  // namespace corvel::shared
+}  // namespace corvel::contrats

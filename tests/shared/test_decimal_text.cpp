@@ -1,4 +1,5 @@
 #include "shared/decimal_text.hpp"
+#include "shared/contrats/nombre.hpp"
 
 #include <gtest/gtest.h>
 
@@ -32,25 +33,25 @@ TEST(FormatGeneral, ShortestFormWithoutTrailingZeros) {
 }
 
 TEST(ParseDecimal, AcceptsOnlyTheGivenSeparator) {
-  EXPECT_EQ(parse_decimal("12,5", ','), 12.5);
-  EXPECT_EQ(parse_decimal("12.5", ','), std::nullopt);
-  EXPECT_EQ(parse_decimal("12.5", '.'), 12.5);
-  EXPECT_EQ(parse_decimal(" -3,25 ", ','), -3.25);
-  EXPECT_EQ(parse_decimal("+7", ','), 7.0);
-  EXPECT_EQ(parse_decimal("1,5E2", ','), 150.0);
-  EXPECT_EQ(parse_decimal(",5", ','), 0.5);
+  EXPECT_EQ(contrats::lire_nombre("12,5", ','), 12.5);
+  EXPECT_EQ(contrats::lire_nombre("12.5", ','), std::nullopt);
+  EXPECT_EQ(contrats::lire_nombre("12.5", '.'), 12.5);
+  EXPECT_EQ(contrats::lire_nombre(" -3,25 ", ','), -3.25);
+  EXPECT_EQ(contrats::lire_nombre("+7", ','), 7.0);
+  EXPECT_EQ(contrats::lire_nombre("1,5E2", ','), 150.0);
+  EXPECT_EQ(contrats::lire_nombre(",5", ','), 0.5);
 }
 
 TEST(ParseDecimal, RejectsTextsThatAreNotWhollyANumber) {
   for (const char* bad : {"", " ", "-", "12a", "1,2,3", "nan", "inf", "1e", "1e+", "--1", "0x10",
                           "1 2", "1e999"})
-    EXPECT_EQ(parse_decimal(bad, ','), std::nullopt) << bad;
+    EXPECT_EQ(contrats::lire_nombre(bad, ','), std::nullopt) << bad;
 }
 
 TEST(ParseDecimal, AnySeparatorReadsBothForms) {
-  EXPECT_EQ(parse_decimal_any("12,5"), 12.5);
-  EXPECT_EQ(parse_decimal_any("12.5"), 12.5);
-  EXPECT_EQ(parse_decimal_any("1,2.5"), std::nullopt);
+  EXPECT_EQ(contrats::lire_nombre("12,5"), 12.5);
+  EXPECT_EQ(contrats::lire_nombre("12.5"), 12.5);
+  EXPECT_EQ(contrats::lire_nombre("1,2.5"), std::nullopt);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "shared/conversion.hpp"
 #include "shared/decimal_text.hpp"
 #include "shared/rounding.hpp"
+#include "shared/contrats/nombre.hpp"
 
 namespace corvel::alvo::charts {
 
@@ -21,7 +22,7 @@ double lire_nombre(const std::string& texte, const std::string& carte) {
   std::string t = texte;
   // Angles come back with a degree sign.
   if (const auto pos = t.find(shared::kDegre); pos != std::string::npos) t.erase(pos);
-  if (auto v = shared::parse_decimal_any(t)) return *v;
+  if (auto v = contrats::lire_nombre(t)) return *v;
   throw ErreurConversionSat("'" + texte + "' n'est pas une valeur numérique correcte (carte satellite " +
                             carte + ")");
 }

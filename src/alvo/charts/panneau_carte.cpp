@@ -1,5 +1,8 @@
 #include "alvo/charts/panneau_carte.hpp"
 
+#include <QMouseEvent>
+#include <cstdlib>
+
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -40,6 +43,17 @@ void ImageCarte::redimensionner() {
 }
 
 void ImageCarte::resizeEvent(QResizeEvent*) { redimensionner(); }
+
+void ImageCarte::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) appui_ = e->position().toPoint();
+}
+
+void ImageCarte::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return;
+  const QPoint p = e->position().toPoint();
+  if (std::abs(p.x() - appui_.x()) < 10 && std::abs(p.y() - appui_.y()) < 10) emit clic(p);
+  appui_ = {-1000, -1000};
+}
 
 PanneauCarte::PanneauCarte(VueCarte& vue, NavigationCarte& navigation, QWidget* parent)
     : QWidget(parent), vue_(vue), navigation_(navigation) {

@@ -21,12 +21,18 @@ class ImageCarte : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  signals:
   void taille_changee();
+  // A left click that did not move the pointer 10 pixels or more: where, in
+  // the image's pixels.
+  void clic(QPoint position);
 
  private:
   VueCarte& vue_;
+  QPoint appui_{-1000, -1000};
 };
 
 class PanneauCarte : public QWidget {

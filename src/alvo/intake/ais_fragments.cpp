@@ -1,6 +1,11 @@
 #include "alvo/intake/ais_fragments.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
+#include <stdexcept>
+
+#include "alvo/intake/phrase.hpp"
 
 namespace corvel::alvo::intake {
 
@@ -16,27 +21,66 @@ std::optional<int> chiffre(std::string_view t) {
 
 }  // namespace
 
-std::optional<PhraseAis> lire_phrase_ais(std::string_view phrase, int position) {
+std::optional<VuePhraseAis> lire_vue_phrase_ais(std::string_view phrase, int position) {
+  if (position < 5) return std::nullopt;
   phrase = phrase.substr(0, phrase.find('*'));
-  std::vector<std::string_view> champs;
+  // Fields 1 to `position`, field 0 being the address.
+  std::array<std::string_view, 5> tete;
+  std::string_view charge;
   std::size_t d = 0;
-  while (true) {
+  for (int i = 0; i <= position; ++i) {
+    if (d > phrase.size()) return std::nullopt;  // fewer fields than that
     const auto v = phrase.find(',', d);
-    champs.push_back(phrase.substr(d, v == std::string_view::npos ? std::string_view::npos : v - d));
-    if (v == std::string_view::npos) break;
-    d = v + 1;
+    const auto champ = phrase.substr(d, v == std::string_view::npos ? std::string_view::npos : v - d);
+    if (i < 5) tete[static_cast<std::size_t>(i)] = champ;
+    if (i == position) charge = champ;
+    d = v == std::string_view::npos ? phrase.size() + 1 : v + 1;
   }
-  if (position < 5 || static_cast<std::size_t>(position) >= champs.size()) return std::nullopt;
-  const auto nombre = chiffre(champs[1]);
-  const auto numero = chiffre(champs[2]);
+  const auto nombre = chiffre(tete[1]);
+  const auto numero = chiffre(tete[2]);
   if (!nombre || !numero || *numero > *nombre) return std::nullopt;
+  return VuePhraseAis{*nombre, *numero, tete[3], tete[4], charge};
+}
+
+std::optional<PhraseAis> lire_phrase_ais(std::string_view phrase, int position) {
+  const auto v = lire_vue_phrase_ais(phrase, position);
+  if (!v) return std::nullopt;
   PhraseAis p;
-  p.nombre = *nombre;
-  p.numero = *numero;
-  p.sequence = std::string(champs[3]);
-  p.canal = std::string(champs[4]);
-  p.charge = std::string(champs[static_cast<std::size_t>(position)]);
+  p.nombre = v->nombre;
+  p.numero = v->numero;
+  p.sequence = std::string(v->sequence);
+  p.canal = std::string(v->canal);
+  p.charge = std::string(v->charge);
   return p;
+}
+
+std::vector<std::string> phrases_ais(std::string_view charge, int remplissage, char canal, int sequence, bool propre) {
+  constexpr std::size_t kParPhrase = 60;
+  if (charge.empty()) throw std::invalid_argument("charge AIS vide");
+  if (remplissage < 0 || remplissage > 5) throw std::invalid_argument("bits de remplissage AIS hors de 0 à 5");
+  if (canal != 'A' && canal != 'B') throw std::invalid_argument("canal AIS autre que A ou B");
+  const std::size_t nombre = (charge.size() + kParPhrase - 1) / kParPhrase;
+  if (nombre > 9) throw std::invalid_argument("charge AIS de plus de 9 phrases");
+  if (nombre > 1 && (sequence < 0 || sequence > 9)) throw std::invalid_argument("identifiant de séquence AIS hors de 0 à 9");
+  std::vector<std::string> r;
+  for (std::size_t k = 0; k < nombre; ++k) {
+    std::string corps = propre ? "AIVDO," : "AIVDM,";
+    corps += static_cast<char>('0' + nombre);
+    corps += ',';
+    corps += static_cast<char>('0' + k + 1);
+    corps += ',';
+    if (nombre > 1) corps += static_cast<char>('0' + sequence);
+    corps += ',';
+    corps += canal;
+    corps += ',';
+    corps += charge.substr(k * kParPhrase, kParPhrase);
+    corps += ',';
+    corps += static_cast<char>('0' + (k + 1 == nombre ? remplissage : 0));
+    char somme[4];
+    std::snprintf(somme, sizeof somme, "*%02X", static_cast<unsigned>(somme_controle(corps)));
+    r.push_back("!" + corps + somme);
+  }
+  return r;
 }
 
 AssembleurAis::Resultat AssembleurAis::ajouter(const PhraseAis& p) {

@@ -1,5 +1,6 @@
 #pragma once
-// Joining the fragments of multi-sentence AIS messages. Fragments of one
+// Reading and writing AIVDM sentences, and joining the fragments of
+// multi-sentence AIS messages. Fragments of one
 // message share the fragment count, the sequence id and the channel and come
 // with consecutive numbers; anything else (a hole, a repeat, a fragment
 // without its first) drops the message being joined.
@@ -25,6 +26,25 @@ struct PhraseAis {
 // channel). Nothing when the fields are missing or not numbers, or when the
 // count or number is outside 1 to 9.
 std::optional<PhraseAis> lire_phrase_ais(std::string_view phrase, int position = 5);
+
+// The same fields as views into the sentence, for readers that decode a
+// single-sentence payload in place.
+struct VuePhraseAis {
+  int nombre = 0;
+  int numero = 0;
+  std::string_view sequence, canal, charge;
+};
+std::optional<VuePhraseAis> lire_vue_phrase_ais(std::string_view phrase, int position = 5);
+
+// The sentences that carry one payload ("!AIVDM", or "!AIVDO" for the own
+// ship's): fragments of at most 60 payload characters (a sentence then stays
+// within 82 characters with its line end), the fill bits on the last one,
+// the sequence id (0 to 9) only when there are several, the checksum
+// appended; no line end. Throws std::invalid_argument for an empty payload,
+// more than 9 fragments, a sequence id or fill outside its range, or a
+// channel other than "A" or "B".
+std::vector<std::string> phrases_ais(std::string_view charge, int remplissage, char canal, int sequence,
+                                     bool propre = false);
 
 class AssembleurAis {
  public:

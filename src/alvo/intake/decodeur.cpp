@@ -5,6 +5,7 @@
 
 #include "alvo/intake/phrase.hpp"
 #include "shared/decimal_text.hpp"
+#include "shared/contrats/nombre.hpp"
 
 namespace corvel::alvo::intake {
 
@@ -71,7 +72,7 @@ std::optional<double> degres_minutes(std::string_view champ, std::size_t chiffre
   if (champ.size() <= chiffres_degres) return std::nullopt;
   const auto deg = champ.substr(0, chiffres_degres);
   if (!std::all_of(deg.begin(), deg.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
-  const auto minutes = shared::parse_decimal(champ.substr(chiffres_degres), shared::kPoint);
+  const auto minutes = contrats::lire_nombre(champ.substr(chiffres_degres), shared::kPoint);
   if (!minutes || *minutes < 0.0 || *minutes >= 60.0) return std::nullopt;
   return std::stod(std::string(deg)) + *minutes / 60.0;
 }
@@ -178,7 +179,7 @@ std::optional<double> valeur_champ(std::string_view champ) {
   champ = champ.substr(0, kLongueurChampMax);
   // Leading blanks are allowed, trailing ones are not part of a number.
   if (!champ.empty() && (champ.back() == ' ' || champ.back() == '\t')) return std::nullopt;
-  const auto v = shared::parse_decimal(champ, shared::kPoint);
+  const auto v = contrats::lire_nombre(champ, shared::kPoint);
   if (!v || !std::isfinite(*v)) return std::nullopt;
   return v;
 }

@@ -29,9 +29,6 @@ struct TamponNmea {
 // field is never read shortened.
 TamponNmea construire_tampon(const std::vector<std::string>& lignes);
 
-// Splits a text into lines at LF, CR LF or CR.
-std::vector<std::string> decouper_lignes(std::string_view texte);
-
 // Reads "nmea.txt" (or any file) and deletes it; an absent file gives an
 // empty buffer (nothing to decode) and `present` false.
 struct LectureNmea {

@@ -7,6 +7,7 @@
 #include "shared/decimal_text.hpp"
 #include "shared/navigation.hpp"
 #include "shared/rounding.hpp"
+#include "shared/contrats/nombre.hpp"
 
 namespace corvel::alvo::intake {
 
@@ -27,7 +28,7 @@ std::vector<std::string_view> champs(std::string_view phrase) {
 
 double nombre(std::string_view t, const char* quoi) {
   if (t.empty()) return 0.0;
-  const auto v = shared::parse_decimal(t, shared::kPoint);
+  const auto v = contrats::lire_nombre(t, shared::kPoint);
   if (!v || !std::isfinite(*v)) throw ErreurTtm(std::string("champ TTM non numérique (") + quoi + ")");
   return *v;
 }

@@ -10,6 +10,7 @@
 #include "shared/conversion.hpp"
 #include "shared/decimal_text.hpp"
 #include "shared/rounding.hpp"
+#include "shared/contrats/nombre.hpp"
 
 namespace corvel::alvo::navdata {
 
@@ -30,7 +31,7 @@ Marque lire_courante(const Table& t) {
 }
 
 double nombre(std::string_view texte, double borne, const char* quoi) {
-  auto v = shared::parse_decimal_any(texte);
+  auto v = contrats::lire_nombre(texte);
   if (!v || !std::isfinite(*v) || std::fabs(*v) > borne)
     throw std::invalid_argument(std::string(quoi) + " incorrecte : " + std::string(texte));
   return *v;

@@ -1,27 +1,26 @@
 #include "alvo/ownship/actualiser.hpp"
 
 #include "shared/decimal_text.hpp"
+#include "shared/contrats/nombre.hpp"
+
+#include "shared/conversion.hpp"
 
 namespace corvel::alvo::ownship {
 
-namespace {
-
-std::optional<double> valeur(const Seuil& s, double diviseur) {
+std::optional<double> valeur_seuil(const Seuil& s, double diviseur) {
   if (!s.actif || s.texte.empty()) return std::nullopt;
-  auto v = shared::parse_decimal_any(s.texte);
+  auto v = contrats::lire_nombre(s.texte);
   if (!v) return std::nullopt;
   return *v / diviseur;
 }
 
-}  // namespace
-
 std::vector<int> alarmes_navire(const t_navire& n, const SeuilsAlarmes& s) {
   std::vector<int> a;
   auto sous = [&](const Seuil& seuil, double diviseur, double x, int alarme) {
-    if (auto v = valeur(seuil, diviseur); v && x < *v) a.push_back(alarme);
+    if (auto v = valeur_seuil(seuil, diviseur); v && x < *v) a.push_back(alarme);
   };
   auto sur = [&](const Seuil& seuil, double diviseur, double x, int alarme) {
-    if (auto v = valeur(seuil, diviseur); v && x > *v) a.push_back(alarme);
+    if (auto v = valeur_seuil(seuil, diviseur); v && x > *v) a.push_back(alarme);
   };
   sous(s.mini_vitfond, 10, n.fond.longueur, 4);
   sur(s.maxi_vitfond, 10, n.fond.longueur, 8);
@@ -34,9 +33,15 @@ std::vector<int> alarmes_navire(const t_navire& n, const SeuilsAlarmes& s) {
 
 ResultatCycle actualiser_navire(const t_navire& navire, const ContexteCycle& c) {
   ResultatCycle r;
-  ajouter_historique(c.fichiers.historique, navire, c.complements, c.maintenant);
   r.vtrack = calculer_vtrack(c.route, navire.position, navire.fond, c.maintenant.days(), c.pilote_inverse,
-                             c.distance_cap);
+                             c.distance_cap, c.variation);
+  ComplementsHistorique complements = c.complements;
+  if (r.vtrack.route_active()) {
+    const auto t = shared::position_vers_textes(r.vtrack.wp.latitude, r.vtrack.wp.longitude);
+    complements.wp = WpHistorique{r.vtrack.nom_wp, t.latitude + " " + t.longitude,
+                                  c.ecart_route ? c.ecart_route(r.vtrack) : 0.0, r.vtrack.navire_wp.distance};
+  }
+  r.colonnes_absentes = ajouter_historique(c.fichiers.historique, navire, complements, c.maintenant);
   ecrire_vtrack(c.vtrack, r.vtrack);
   ajouter_trace(c.fichiers.trace, navire.position, c.longueur_trace);
   r.alarmes = alarmes_navire(navire, c.seuils);

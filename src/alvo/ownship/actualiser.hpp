@@ -1,6 +1,9 @@
 #pragma once
-// One position cycle of the own ship: history row, route state file, track
-// and threshold alarms, in that order. Any table or file failure raises and
+#include <functional>
+#include <optional>
+// One position cycle of the own ship: history row (with the active
+// waypoint's columns), route state file, track and threshold conditions, in
+// that order. Any table or file failure raises and
 // leaves the rows already written intact.
 #include <filesystem>
 #include <string>
@@ -38,11 +41,19 @@ struct ContexteCycle {
   bool pilote_inverse = false;
   CalculDistanceCap distance_cap;
   SeuilsAlarmes seuils;
+  double variation = 0.0;  // magnetic variation last received, east positive, 0 unknown
+  // The course-deviation value shown for the active waypoint ("WP_route").
+  std::function<double(const EnregistrementVtrack&)> ecart_route;
 };
+
+// A threshold's value: its digits divided by `diviseur`; nothing when the box
+// is unticked or the text is not a number.
+std::optional<double> valeur_seuil(const Seuil& s, double diviseur);
 
 struct ResultatCycle {
   EnregistrementVtrack vtrack;
-  std::vector<int> alarmes;
+  std::vector<int> alarmes;                    // threshold conditions present now
+  std::vector<std::string> colonnes_absentes;  // rule columns the history lacks
 };
 
 ResultatCycle actualiser_navire(const t_navire& navire, const ContexteCycle& contexte);

@@ -19,8 +19,8 @@ void rogner(Table& t, int maxi) {
 
 }  // namespace
 
-void ajouter_historique(const std::filesystem::path& fichier, const t_navire& navire,
-                        const ComplementsHistorique& c, shared::DateTime date) {
+std::vector<std::string> ajouter_historique(const std::filesystem::path& fichier, const t_navire& navire,
+                                            const ComplementsHistorique& c, shared::DateTime date) {
   auto t = Table::open_or_create(fichier, schema_historique());
   const auto textes = shared::position_vers_textes(navire.position.latitude, navire.position.longitude);
   t.append();
@@ -48,11 +48,19 @@ void ajouter_historique(const std::filesystem::path& fichier, const t_navire& na
     t.set_string("WP", c.wp->nom);
     t.set_float("WP_dist", c.wp->distance);
   }
-  // A column the table lacks raises: the rule table names a column that
-  // does not exist, which the user must hear about.
-  for (const auto& [colonne, valeur] : c.instruments) t.set_float(colonne, valeur);
+  // A column the table lacks is left out and named to the caller: the rule
+  // table names a column that does not exist, which the user must hear
+  // about, but the row and every later cycle are still written.
+  std::vector<std::string> absentes;
+  for (const auto& [colonne, valeur] : c.instruments) {
+    if (t.has_field(colonne))
+      t.set_float(colonne, valeur);
+    else
+      absentes.push_back(colonne);
+  }
   t.post();
   rogner(t, kLignesHistorique);
+  return absentes;
 }
 
 void ajouter_trace(const std::filesystem::path& fichier, const shared::t_position& position,

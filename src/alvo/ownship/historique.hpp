@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "alvo/ownship/navire.hpp"
 #include "shared/date_time.hpp"
@@ -31,9 +32,10 @@ struct ComplementsHistorique {
   std::map<std::string, double> instruments;  // column -> value
 };
 
-// Appends the ship's row, then deletes the oldest rows beyond 200.
-void ajouter_historique(const std::filesystem::path& fichier, const t_navire& navire,
-                        const ComplementsHistorique& complements, shared::DateTime date);
+// Appends the ship's row, then deletes the oldest rows beyond 200. Returns
+// the instrument columns that the table does not have (left out).
+std::vector<std::string> ajouter_historique(const std::filesystem::path& fichier, const t_navire& navire,
+                                            const ComplementsHistorique& complements, shared::DateTime date);
 
 // Appends the position, then deletes the oldest rows beyond longueur + 1.
 void ajouter_trace(const std::filesystem::path& fichier, const shared::t_position& position,

@@ -1,6 +1,8 @@
 #include "alvo/session/crochet.hpp"
 
 #include <cmath>
+#include <exception>
+#include <string>
 
 #include "shared/rounding.hpp"
 
@@ -12,39 +14,52 @@ constexpr std::int64_t kLargeurMini = 100;
 constexpr std::int64_t kLargeurMaxi = 100000;
 }  // namespace
 
-CrochetMessages::CrochetMessages(BoucleSession& boucle, ActionsSession& actions, Horloge horloge)
-    : boucle_(boucle), actions_(actions), horloge_(std::move(horloge)) {
+CrochetMessages::CrochetMessages(BoucleSession& boucle, ActionsSession& actions, Horloge horloge,
+                                 const Registre* modules)
+    : modules_(modules), boucle_(boucle), actions_(actions), horloge_(std::move(horloge)) {
   if (!horloge_) horloge_ = [] { return std::chrono::steady_clock::now(); };
   derniere_lecture_ = horloge_();
 }
 
 std::int64_t CrochetMessages::traiter(const platform::BusMessage& m) {
   if (!actif_) return 0;
+  try {
+    return router(m);
+  } catch (const std::exception& e) {
+    actions_.erreur_cycle("message " + std::to_string(m.msg) + " : " + e.what());
+  } catch (...) {
+    actions_.erreur_cycle("message " + std::to_string(m.msg) + " : erreur inconnue");
+  }
+  return 0;
+}
+
+std::int64_t CrochetMessages::router(const platform::BusMessage& m) {
+  namespace v = contrats::vers_alvo;
   switch (m.msg) {
-    case 1124:
+    case v::kDisposition:
       if (m.lparam < kLargeurMini || m.lparam > kLargeurMaxi) return 0;
       actions_.disposition(static_cast<int>(m.lparam), m.wparam == 1);
       return 1;
-    case 1125:
+    case v::kChargerCarteTxt:
       actions_.charger_carte_txt();
       return 1;
-    case 1126:
+    case v::kOuvrirPorts:
       if (m.lparam != 0) return 0;
       actions_.ouvrir_ports();
       return 1;
-    case 1127:
+    case v::kPositionJournal:
       actions_.position_journal();
       return 1;
-    case 1128:
+    case v::kChangementNavire:
       actions_.changement_navire();
       return 1;
-    case 1129:
+    case v::kRedessiner:
       actions_.redessiner();
       return 1;
-    case 1130:
+    case v::kAppelNavire:
       actions_.appel_navire();
       return 1;
-    case 1131: {
+    case v::kTamponPlein: {
       const auto maintenant = horloge_();
       const auto ecoule = maintenant - derniere_lecture_;
       if (ecoule <= kGarde1131) return 0;
@@ -54,17 +69,17 @@ std::int64_t CrochetMessages::traiter(const platform::BusMessage& m) {
       boucle_.tick_lecture_gps();
       return 1;
     }
-    case 1226:
+    case v::kRafraichirJournal:
       actions_.rafraichir_journal();
       return 1;
-    case 1324:
+    case v::kRedessinerGrib:
       actions_.redessiner_grib();
       return 1;
-    case 1325:
+    case v::kValeurNavire:
       if (m.wparam < 1 || m.wparam > 3) return 0;
       actions_.valeur_navire(static_cast<int>(m.wparam), static_cast<double>(m.lparam) / 100.0);
       return 1;
-    case 1326:
+    case v::kReleve:
       if (boucle_.mode() == Mode::Flotte) {
         boucle_.timer_lecture_gps.stop();
         boucle_.tick_lecture_gps();
@@ -73,14 +88,8 @@ std::int64_t CrochetMessages::traiter(const platform::BusMessage& m) {
         actions_.supprimer_texte_gsm();
       }
       return 1;
-    case 1327:
-      // The I/O box has four alarm inputs.
-      if (m.wparam < 1 || m.wparam > 4) return 0;
-      actions_.alarme(static_cast<int>(m.wparam) + (m.lparam != 0 ? 17 : 21));
-      actions_.annoncer_alarme_repetiteurs();
-      return 1;
     default:
-      return 0;
+      return modules_ ? modules_->traiter(m) : 0;
   }
 }
 

@@ -1,12 +1,15 @@
 #pragma once
-// The application's message hook: companion messages routed to the session,
-// from the end of the main window's creation until its close begins.
+// The application's message hook: companion messages routed to the session
+// or to the feature module that registered them, from the end of the main
+// window's creation until its close begins. A handler that raises is told to
+// the session and the program goes on.
 #include <chrono>
 #include <cstdint>
 #include <functional>
 
 #include "alvo/session/actions.hpp"
 #include "alvo/session/boucle.hpp"
+#include "alvo/noyau/registre.hpp"
 #include "platform/bus_message.hpp"
 
 namespace corvel::alvo::session {
@@ -16,7 +19,8 @@ class CrochetMessages {
   using Horloge = std::function<std::chrono::steady_clock::time_point()>;
   static constexpr std::chrono::seconds kGarde1131{3};
 
-  CrochetMessages(BoucleSession& boucle, ActionsSession& actions, Horloge horloge = {});
+  CrochetMessages(BoucleSession& boucle, ActionsSession& actions, Horloge horloge = {},
+                  const Registre* modules = nullptr);
 
   // Between the end of creation and the start of the close.
   void set_actif(bool actif) { actif_ = actif; }
@@ -29,6 +33,8 @@ class CrochetMessages {
   std::int64_t traiter(const platform::BusMessage& m);
 
  private:
+  std::int64_t router(const platform::BusMessage& m);
+  const Registre* modules_;
   BoucleSession& boucle_;
   ActionsSession& actions_;
   Horloge horloge_;

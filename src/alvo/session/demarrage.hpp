@@ -3,17 +3,20 @@
 #include <optional>
 #include <string_view>
 
+#include "alvo/noyau/mode.hpp"
+#include "shared/contrats/messages.hpp"
+
 namespace corvel::alvo::session {
 
-enum class Mode { Normal, Flotte };
+using alvo::Mode;
 
 inline constexpr std::string_view kJetonNormal = "71402563";
 inline constexpr std::string_view kJetonFlotte = "71402564";
-inline constexpr std::string_view kTitreApplication = "alvo_exe";
-inline constexpr std::string_view kTitreCentrale = "centrale";
-inline constexpr std::string_view kTitreRepetiteurs = "Repetiteurs";
-inline constexpr std::string_view kTitreVevizode = "Vevizode";
-inline constexpr std::string_view kTitreGrib = "Alvo GRIB";
+inline constexpr std::string_view kTitreApplication = contrats::kTitreAlvo;
+using contrats::kTitreCentrale;
+using contrats::kTitreGrib;
+using contrats::kTitreRepetiteurs;
+using contrats::kTitreVevizode;
 inline constexpr std::string_view kCommandeCentrale = "Centrale 71402563";
 inline constexpr std::string_view kCommandeVevizode = "Vevizode.exe k3rt8w2q 2";
 

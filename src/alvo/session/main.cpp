@@ -7,6 +7,7 @@
 
 #include "alvo/session/demarrage.hpp"
 #include "alvo/session/session.hpp"
+#include "alvo/session/signaux_arret.hpp"
 #include "platform/bus_runtime.hpp"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,11 @@ int main(int argc, char** argv) {
   try {
     Session session(*mode, std::filesystem::current_path());
     if (!session.creer()) return 0;
+    // A terminated program closes as its window would: nothing refuses it.
+    SignauxArret arret([&session, &app] {
+      session.fermer(true);
+      app.quit();
+    });
     session.montrer();
     return app.exec();
   } catch (const corvel::platform::BusError& e) {

@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 
@@ -26,13 +27,16 @@
 #include "alvo/ownship/dessin_navire.hpp"
 #include "alvo/ownship/icone_navire.hpp"
 #include "alvo/ownship/triangle.hpp"
-#include "alvo/session/compas.hpp"
+#include "alvo/noyau/compas.hpp"
 #include "alvo/session/installation.hpp"
 #include "platform/bus_client.hpp"
 #include "platform/ini_file.hpp"
 #include "platform/paths.hpp"
 #include "platform/process_files.hpp"
 #include "platform/qt/process_start.hpp"
+#include "shared/contrats/messages.hpp"
+#include "shared/contrats/nmea_txt.hpp"
+#include "shared/contrats/vtrack.hpp"
 #include "shared/conversion.hpp"
 #include "shared/date_time.hpp"
 #include "shared/journal_auto.hpp"
@@ -89,14 +93,17 @@ Session::Session(Mode mode, fs::path dossier, QObject* parent)
 
   fenetre_ = std::make_unique<TX25>();
   g_parent_boites = fenetre_.get();
-  creer_fenetres_cibles();
   activation_.timer.setInterval(250);
   connect(&activation_.timer, &QTimer::timeout, this, [this] { essai_activation(); });
   boucle_ = std::make_unique<BoucleSession>(mode_, *this, this);
-  crochet_ = std::make_unique<CrochetMessages>(*boucle_, *this);
   navigation_ = std::make_unique<charts::NavigationCarte>(vue_, informateur_non_bloquant(&g_parent_boites));
+  navigation_->sat = &sat_;
   panneau_ = new charts::PanneauCarte(vue_, *navigation_, fenetre_->zone_carte);
   fenetre_->zone_carte->layout()->addWidget(panneau_);
+  vue_.marques = &source_marques_;
+  creer_modules();
+  crochet_ = std::make_unique<CrochetMessages>(*boucle_, *this, CrochetMessages::Horloge{}, &registre_modules_);
+  connect(panneau_->image(), &charts::ImageCarte::clic, this, [this](QPoint p) { clic_carte(p); });
   vue_.fermer = [this] { QTimer::singleShot(0, fenetre_.get(), &QWidget::close); };
   vue_.annonce_carte = [this](const std::string& nom) {
     platform::IniFile(fichier_sponsor(dossier_)).write_string("Journal", "Carte", nom);
@@ -107,6 +114,7 @@ Session::Session(Mode mode, fs::path dossier, QObject* parent)
     ownship::OptionsDessinNavire o;
     o.mode_flotte = mode_ == Mode::Flotte;
     o.nom = c.options.nom_navire;
+    o.gps_valide = voyant_fix_.allume();
     o.route_fond = c.options.route_fond;
     o.route_surface = c.options.route_surface;
     const auto r = ownship::dessiner_navire(c.painter, navire_, px.dans_vue ? std::optional(QPoint(px.x, px.y))
@@ -148,49 +156,40 @@ Session::Session(Mode mode, fs::path dossier, QObject* parent)
   });
 }
 
-void Session::creer_fenetres_cibles() {
-  intake::EnvironnementAlarmes env;
-  env.dossier = dossier_;
-  env.sponsor_ini = fichier_sponsor(dossier_);
-  env.signaler_gsm = [](int genre) { return gsm::signaler_alarme(genre); };
-  env.alarme_reelle_gsm = [] { gsm::envoyer_alarme_reelle(); };
-  alarmes_ = std::make_unique<intake::ui::Talarmes>(
-      std::move(env), platform::resolve_path(dossier_, intake::ui::kFichierSonAlarme));
-  alarmes_->sonore = [this] { return mobile_.alarme; };
-  alarmes_->parametres_visibles = [] { return false; };
-
-  cible_radar_ = std::make_unique<intake::ui::Tcible_radar>(dossier_);
-  cible_radar_->purge = [this] { purger_radar(); };
-
-  // The vessels of the last session are gone: the table starts empty.
-  intake::CiblesAis::vider(dossier_);
-  ais_ = std::make_unique<intake::ui::TAIS>(dossier_);
-  ais_->purge = [this] { purger_ais(); };
-  ais_->redessiner = [this] { redessiner(); };
-  ais_->centrer = [this](const shared::t_position& p) {
-    navigation_->centrage(p);
-    afficher_carte();
-  };
-  ais_->hauteur_principale = [this] { return fenetre_->height(); };
+void Session::creer_modules() {
+  contexte_ = std::unique_ptr<Contexte>(new Contexte{mode_, dossier_, registre_, *fenetre_, vue_, *navigation_, navire_,
+                                                     fichiers_, marques_, informateur_non_bloquant(&g_parent_boites)});
+  contexte_->redessiner = [this] { redessiner(); };
+  contexte_->afficher_carte = [this] { afficher_carte(); };
+  contexte_->demarree = [this] { return demarree_; };
+  contexte_->signaler = [this](const std::string& m) { erreur_cycle(m); };
+  // Created in the program's window order: the alarms, then the targets.
+  auto alarmes = std::make_unique<alarms::ModuleAlarmes>(*contexte_, [this] { return mobile_.alarme; });
+  alarmes_ = alarmes.get();
+  modules_.push_back(std::move(alarmes));
+  auto cibles = std::make_unique<targets::ModuleCibles>(*contexte_);
+  cibles_ = cibles.get();
+  modules_.push_back(std::move(cibles));
+  const char* noms[] = {"alarms", "targets"};
+  for (std::size_t i = 0; i < modules_.size(); ++i) {
+    registre_modules_.module_courant(noms[i]);
+    modules_[i]->enregistrer(registre_modules_);
+  }
+  registre_modules_.module_courant("session");
+  for (auto& c : registre_modules_.calques()) vue_.ajouter_calque(c.etape, c.calque);
 }
 
-intake::CalculRelevement Session::calcul_relevement() const {
-  return [this](const shared::t_position& a, const shared::t_position& b) {
-    const auto d = charts::distance_et_cap(a, b, vue_.carte());
-    return intake::DistanceRelevement{d.distance, static_cast<double>(d.cap)};
-  };
+// A click on a target's mark opens its window.
+void Session::clic_carte(QPoint p) {
+  for (const auto& m : vue_.marques_dessinees()) {
+    if (std::abs(m.x - p.x()) < 10 && std::abs(m.y - p.y()) < 10) {
+      if (cibles_->ouvrir(m.nom)) return;
+    }
+  }
 }
 
-void Session::purger_ais() {
-  intake::ContexteAis c{dossier_, navire_.position, shared::DateTime::now(), calcul_relevement(), &marques_cibles_};
-  if (cibles_ais_.purger(c) > 0) redessiner();
-  ais_->rafraichir();
-}
-
-void Session::purger_radar() {
-  intake::ContexteRadar c{dossier_, navire_.position, navire_.fond.direction, shared::DateTime::now(),
-                          &marques_cibles_};
-  if (cibles_radar_.purger(c) > 0) redessiner();
+void Session::executer(EtapeCycle premiere, EtapeCycle derniere) {
+  for (const auto* p : registre_modules_.pas_de(premiere, derniere)) p->pas(etat_);
 }
 
 Session::~Session() { g_parent_boites = nullptr; }
@@ -206,8 +205,7 @@ bool Session::creer() {
   // 13-14. Markers of the last session; the GPS timer; tables are named.
   supprimer_marqueurs(dossier_);
   boucle_->timer_lecture_gps.setInterval(BoucleSession::kIntervalleGps);
-  ais_->Timer1.start();
-  cible_radar_->Timer1.start();
+  for (const auto& f : registre_modules_.demarrages()) f();
   // 15. Companion messages are handled from now on.
   crochet_->set_actif(true);
   bus_.set_ready(true);
@@ -215,6 +213,12 @@ bool Session::creer() {
 }
 
 void Session::montrer() {
+  // The calibrations of the satellite pictures, for the chart choice.
+  try {
+    sat_.InitialiserSat(dossier_, true);
+  } catch (const std::exception& e) {
+    erreur_cycle(e.what());
+  }
   registre_.write_string("Software\\Corvel\\ChartPane", "ALVO", "STREAM", "0");
   // 4. Alarm switches of the ship record. A damaged record is set aside (kept
   // under another name) and a fresh one made, after telling the user.
@@ -269,7 +273,13 @@ void Session::montrer() {
 }
 
 void Session::suite_show() {
-  charger_nom(nom_navire_sponsor(dossier_));
+  // A table held by another program at start is told; the session starts
+  // and the next cycle writes again.
+  try {
+    charger_nom(nom_navire_sponsor(dossier_));
+  } catch (const std::exception& e) {
+    erreur_cycle(e.what());
+  }
   const QSize taille = panneau_->image()->size();
   vue_.set_taille_vue(std::max(taille.width(), 200), std::max(taille.height(), 200));
   boucle_->demarrer_journal(reglages_.freq_journal);
@@ -303,32 +313,24 @@ void Session::position_flotte() {
   if (m) navire_.position = m->position;
 }
 
-void Session::demander_lecture() { poster_si_present("Centrale", 1127); }
+void Session::demander_lecture() { poster_si_present(contrats::kTitreCentrale, contrats::vers_centrale::kEcrireNmea); }
 
 void Session::lire_instruments() {
   voyant_fix_.cycle();
-  // Intake switched off: the own ship's cycle goes on without decoding.
-  if (!fenetre_->GPS1->isChecked()) return;
-  auto lecture = intake::lire_et_supprimer(platform::resolve_path(dossier_, "nmea.txt"));
+  etat_ = EtatCycle{};
+  etat_.maintenant = shared::DateTime::now();
+  etat_.intake_active = fenetre_->GPS1->isChecked();
+  // Intake switched off: the own ship's cycle goes on without decoding, and
+  // no instrument value of an earlier cycle is written again.
+  if (!etat_.intake_active) return;
+  etat_.lecture = intake::lire_et_supprimer(platform::resolve_path(dossier_, contrats::kFichierNmea));
+  executer(EtapeCycle::Lecture, EtapeCycle::Lecture);
   resultat_.effacer_drapeaux();
-  if (intake::donnees_presentes(lecture.tampon.longueur())) fenetre_->Image3->show();
-  // Targets are handed on while their layer is shown, once the window has started.
-  const auto maintenant = shared::DateTime::now();
-  intake::CiblesTampon cibles;
-  cibles.calque_visible = demarree_ && vue_.options.calques[navdata::kCalqueCibles - 1];
-  cibles.radar = [&](std::string_view phrase) {
-    try {
-      cibles_radar_.phrase(phrase, {dossier_, navire_.position, navire_.fond.direction, maintenant, &marques_cibles_});
-    } catch (const intake::ErreurTtm&) {
-      // Counted by the decoder; the other targets of the buffer go on.
-    }
-  };
-  cibles.ais = [&](std::string_view phrase, int position) {
-    cibles_ais_.phrase(phrase, position,
-                       {dossier_, navire_.position, maintenant, calcul_relevement(), &marques_cibles_});
-  };
-  if (lecture.present) intake::decoder(lecture.tampon, intake::lire_regles(dossier_), resultat_, cibles);
-  const auto t = intake::transfert(resultat_);
+  if (intake::donnees_presentes(etat_.lecture.tampon.longueur())) fenetre_->Image3->show();
+  if (etat_.lecture.present) intake::decoder(etat_.lecture.tampon, intake::lire_regles(dossier_), resultat_, etat_.cibles);
+  executer(EtapeCycle::Decodage, EtapeCycle::Decodage);
+  etat_.transfert = intake::transfert(resultat_);
+  const auto& t = etat_.transfert;
   if (t.position) {
     navire_.position = *t.position;
     ownship::sauver_position(navire_, fichiers_);
@@ -344,22 +346,43 @@ void Session::lire_instruments() {
   if (t.vent_apparent_direction) navire_.vent_apparent.direction = *t.vent_apparent_direction;
   if (t.vent_reel_direction) navire_.vent_reel.direction = *t.vent_reel_direction;
   if (t.vent_reel_vitesse) navire_.vent_reel.longueur = *t.vent_reel_vitesse;
-  instruments_ = intake::colonnes_recues(intake::lire_colonnes(dossier_), resultat_);
+  if (t.declinaison) variation_ = *t.declinaison;
+  etat_.colonnes = intake::colonnes_recues(intake::lire_colonnes(dossier_), resultat_);
 }
 
 void Session::actualiser() {
+  executer(EtapeCycle::Navire, EtapeCycle::Navire);
   route_ = {wp_.nom_actif(), wp_.depart(), wp_.position()};
   ownship::ContexteCycle c{fichiers_,
-                           platform::resolve_path(dossier_, "vtrack.dat"),
+                           platform::resolve_path(dossier_, contrats::kFichierVtrack),
                            route_,
-                           {0.0, 0.0, 0.0, std::nullopt, instruments_},
-                           shared::DateTime::now(),
+                           {0.0, 0.0, 0.0, std::nullopt, etat_.colonnes},
+                           etat_.maintenant.days() == 0 ? shared::DateTime::now() : etat_.maintenant,
                            reglages_.longueur_trace,
                            sponsor_.pilote == 1,
                            calcul_distance(),
-                           mobile_.seuils};
+                           mobile_.seuils,
+                           variation_,
+                           [this](const contrats::EnregistrementVtrack& v) {
+                             return static_cast<double>(compas(v.navire_wp.cap, navire_.fond.direction).ecart);
+                           }};
+  executer(EtapeCycle::Historique, EtapeCycle::Historique);
   const auto r = ownship::actualiser_navire(navire_, c);
-  for (int a : r.alarmes) alarme(a);
+  etat_.vtrack = r.vtrack;
+  // A rule row naming a history column that does not exist is told once;
+  // the column is left out and every later cycle still runs.
+  for (const auto& colonne : r.colonnes_absentes)
+    if (colonnes_signalees_.insert(colonne).second)
+      erreur_cycle("Colonne « " + colonne + " » absente de historique.db : ignorée");
+  executer(EtapeCycle::Vtrack, EtapeCycle::Vtrack);
+  etat_.conditions.insert(r.alarmes.begin(), r.alarmes.end());
+  // Waypoint proximity: inside the "mini" circle (3) or beyond the "maxi" one (7).
+  if (!route_.wp_actif.empty()) {
+    const double d = r.vtrack.navire_wp.distance;
+    if (const auto v = ownship::valeur_seuil(mobile_.mini_pwp, 100); v && d < *v) etat_.conditions.insert(3);
+    if (const auto v = ownship::valeur_seuil(mobile_.maxi_pwp, 100); v && d > *v) etat_.conditions.insert(7);
+  }
+  executer(EtapeCycle::Alarmes, EtapeCycle::Alarmes);
   const auto textes = shared::position_vers_textes(navire_.position.latitude, navire_.position.longitude);
   fenetre_->Edit_position->setText(QString::fromStdString(textes.latitude + " " + textes.longitude));
 
@@ -368,17 +391,21 @@ void Session::actualiser() {
   vue_.navire.fond = navire_.fond;
   vue_.navire.surface = navire_.surface;
   vue_.navire.nom = navire_.nom;
+  vue_.wp_actif = route_.wp_actif;
   if (vue_.carte().charge() && !vue_.en_vue_poursuite(navire_.position))
     navigation_->centrage(navire_.position);
   else
     vue_.rafraichir_carte();
+  executer(EtapeCycle::Dessin, EtapeCycle::Dessin);
   afficher_carte();
 
-  // Waypoint display and deviation lights from the record just written.
+  // Waypoint display, cross-track marker and deviation lights from the
+  // record just written.
   const auto a = ownship::affichage_wp(r.vtrack, 0);
   fenetre_->Label_distance->setText(QString::fromStdString(a.distance));
   fenetre_->Label_xte->setText(QString::fromStdString(a.xte));
   fenetre_->Edit_wp->setText(QString::fromStdString(route_.wp_actif));
+  fenetre_->placer_xte(route_.wp_actif.empty() ? std::nullopt : std::optional<double>(r.vtrack.xte));
   if (!route_.wp_actif.empty()) {
     const auto cp = compas(r.vtrack.navire_wp.cap, navire_.fond.direction);
     fenetre_->allumer_feux(cp.allumes);
@@ -388,11 +415,11 @@ void Session::actualiser() {
     fenetre_->Label_ecart->clear();
   }
 
-  ais_->rafraichir();
-
-  if (fenetre_->GPS1->isChecked()) poster_si_present("Centrale", 1125);
-  poster_si_present(kTitreRepetiteurs, 1228);
-  poster_si_present(kTitreVevizode, 1124);
+  executer(EtapeCycle::Annonce, EtapeCycle::Annonce);
+  if (fenetre_->GPS1->isChecked())
+    poster_si_present(contrats::kTitreCentrale, contrats::vers_centrale::kRechargerRoute);
+  poster_si_present(contrats::kTitreRepetiteurs, contrats::vers_repetiteurs::kRafraichirJauges);
+  poster_si_present(contrats::kTitreVevizode, contrats::vers_vevizode::kRedessiner);
 }
 
 // ---- active waypoint ----
@@ -466,7 +493,7 @@ void Session::erreur_cycle(const std::string& message) {
 // ---- messages ----
 
 void Session::disposition(int largeur, bool lancer_vevizode) {
-  ais_->hide();
+  cibles_->ais().hide();
   poster_si_present(kTitreVevizode, platform::WM_CLOSE);
   fenetre_->resize(largeur, fenetre_->height());
   const bool etroite = largeur < taille_ecran().width() - 15;
@@ -499,8 +526,19 @@ void Session::position_journal() {
     changement_navire();
     return;
   }
-  navire_.position = {t.as_float("RLatitude"), t.as_float("Rlongitude")};
-  navire_.fond = {t.as_float("Vitesse_fond"), t.as_float("Cap_fond")};
+  // Alarm rows carry no position: the ship's last row that has one is used,
+  // and none at all leaves the ship where it is.
+  for (;;) {
+    if (t.as_string("Identification") == navire_.nom && !t.is_null("RLatitude") && !t.is_null("Rlongitude") &&
+        !(t.as_float("RLatitude") == 0.0 && t.as_float("Rlongitude") == 0.0)) {
+      navire_.position = {t.as_float("RLatitude"), t.as_float("Rlongitude")};
+      navire_.fond = {t.as_float("Vitesse_fond"), t.as_float("Cap_fond")};
+      break;
+    }
+    if (t.bof()) return;
+    t.prior();
+    if (t.bof()) return;
+  }
   journal_auto();
   navigation_->centrage_zoom_maxi(navire_.position);
   afficher_carte();
@@ -523,7 +561,14 @@ void Session::changement_navire() {
   ini.write_string("Journal", "Sup", "NON");
   if (nom != navire_.nom) {
     if (sup != "OUI") sauver_marque_navire();
+    const auto avant = navire_.position;
     charger_nom(nom);
+    // A ship without a row of its own is placed at its mark, else where the
+    // last one was: never at 0°, 0°.
+    if (!ownship::lire_position(navire_, fichiers_)) {
+      const auto m = marques_.lire(navire_.nom);
+      navire_.position = m ? m->position : avant;
+    }
     navire_.fond = {};
     navire_.courant = {};
   }
@@ -569,10 +614,7 @@ void Session::releve() {}
 
 void Session::supprimer_texte_gsm() { gsm::supprimer_texte_recu(dossier_); }
 
-void Session::alarme(int numero) {
-  derniere_alarme_ = numero;
-  alarmes_->activation(numero);
-}
+void Session::alarme(int numero) { alarmes_->declencher(numero); }
 
 void Session::annoncer_alarme_repetiteurs() { poster_si_present(kTitreRepetiteurs, 1124); }
 
@@ -601,11 +643,11 @@ void Session::reduction(bool reduite) {
 
 // ---- close ----
 
-bool Session::fermer() {
+bool Session::fermer(bool forcee) {
   if (fermeture_) return true;
   // 1. Too many readings: archive first.
   const auto releves = platform::resolve_path(dossier_, "bd/releves.db");
-  if (demarree_ && fs::exists(releves)) {
+  if (demarree_ && !forcee && fs::exists(releves)) {
     try {
       if (platform::Table::open(releves).record_count() > 5000) {
         QMessageBox::information(fenetre_.get(), QStringLiteral("Contrôle système"),
@@ -648,10 +690,9 @@ bool Session::fermer() {
   etape([&] { ecrire_sponsor_fermeture(dossier_, sponsor_); });
   poster_si_present(kTitreCentrale, 1129);
   for (auto titre : {kTitreGrib, kTitreRepetiteurs, kTitreVevizode}) poster_si_present(titre, platform::WM_CLOSE);
-  // The program ends with its main window: no target or alarm window stays.
-  for (QWidget* w : {static_cast<QWidget*>(ais_.get()), static_cast<QWidget*>(cible_radar_.get()),
-                     static_cast<QWidget*>(alarmes_.get())})
-    w->hide();
+  // The modules' own close steps: no target or alarm window stays.
+  for (const auto& f : registre_modules_.fermetures()) etape(f.f);
+  etape([&] { sat_.LibererSat(false); });
   return true;
 }
 

@@ -7,20 +7,22 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
+#include <vector>
 #include <memory>
 #include <string>
 
+#include "alvo/alarms/module_alarmes.hpp"
+#include "alvo/charts/conversion_sat.hpp"
 #include "alvo/charts/navigation_carte.hpp"
 #include "alvo/charts/panneau_carte.hpp"
-#include "alvo/intake/ais_cibles.hpp"
-#include "alvo/intake/marques_cibles.hpp"
+#include "alvo/charts/vue_carte.hpp"
 #include "alvo/intake/resultat.hpp"
 #include "alvo/intake/transfert.hpp"
-#include "alvo/intake/ttm.hpp"
-#include "alvo/intake/ui/fenetre_ais.hpp"
-#include "alvo/intake/ui/fenetre_alarmes.hpp"
-#include "alvo/intake/ui/fenetre_cible_radar.hpp"
-#include "alvo/charts/vue_carte.hpp"
+#include "alvo/navdata/source_marques.hpp"
+#include "alvo/noyau/contexte.hpp"
+#include "alvo/noyau/registre.hpp"
+#include "alvo/targets/module_cibles.hpp"
 #include "alvo/navdata/calques.hpp"
 #include "alvo/navdata/marques.hpp"
 #include "alvo/navdata/wp_actif.hpp"
@@ -30,7 +32,7 @@
 #include "alvo/session/boucle.hpp"
 #include "alvo/session/crochet.hpp"
 #include "alvo/session/demarrage.hpp"
-#include "alvo/session/fenetre_tx25.hpp"
+#include "alvo/noyau/fenetre_tx25.hpp"
 #include "alvo/session/mobile.hpp"
 #include "alvo/session/reglages.hpp"
 #include "platform/qt/bus_endpoint.hpp"
@@ -61,14 +63,13 @@ class Session : public QObject, public ActionsSession {
   const ReglagesSponsor& sponsor() const { return sponsor_; }
   charts::VueCarte& vue() { return vue_; }
   bool demarree() const { return demarree_; }
-  intake::ui::TAIS& ais() { return *ais_; }
-  intake::ui::Tcible_radar& cible_radar() { return *cible_radar_; }
-  intake::ui::Talarmes& alarmes() { return *alarmes_; }
-  const intake::CiblesAis& cibles_ais() const { return cibles_ais_; }
-  const intake::CiblesRadar& cibles_radar() const { return cibles_radar_; }
+  intake::ui::TAIS& ais() { return cibles_->ais(); }
+  intake::ui::Tcible_radar& cible_radar() { return cibles_->cible_radar(); }
+  alarms::ui::Talarmes& alarmes() { return alarmes_->fenetre(); }
+  const Registre& registre_modules() const { return registre_modules_; }
   // The two minute purges (the windows' Timer1 ticks).
-  void purger_ais();
-  void purger_radar();
+  void purger_ais() { cibles_->purger_ais(); }
+  void purger_radar() { cibles_->purger_radar(); }
 
   // ---- ActionsSession ----
   void position_flotte() override;
@@ -106,10 +107,11 @@ class Session : public QObject, public ActionsSession {
   void liberer_wp();
   const navdata::t_wp& wp() const { return wp_; }
 
-  // The close sequence; false when the close is refused.
-  bool fermer();
+  // The close sequence; false when the close is refused (too many readings),
+  // unless `forcee` (the program was told to end).
+  bool fermer(bool forcee = false);
 
-  int derniere_alarme() const { return derniere_alarme_; }
+  int derniere_alarme() const { return alarmes_->derniere(); }
   const std::string& derniere_erreur() const { return derniere_erreur_; }
 
  private:
@@ -121,8 +123,9 @@ class Session : public QObject, public ActionsSession {
   void sauver_marque_navire();
   ownship::CalculDistanceCap calcul_distance() const;
   void demarrer_repetiteurs();
-  void creer_fenetres_cibles();
-  intake::CalculRelevement calcul_relevement() const;
+  void creer_modules();
+  void executer(EtapeCycle premiere, EtapeCycle derniere);
+  void clic_carte(QPoint p);
 
   Mode mode_;
   std::filesystem::path dossier_;
@@ -145,24 +148,26 @@ class Session : public QObject, public ActionsSession {
   std::unique_ptr<charts::NavigationCarte> navigation_;
   std::unique_ptr<TX25> fenetre_;
   charts::PanneauCarte* panneau_ = nullptr;  // owned by the window
+  charts::ConversionSat sat_;
+  navdata::SourceMarquesTable source_marques_{marques_};
   intake::t_result_analyse resultat_;
-  intake::CiblesAis cibles_ais_;
-  intake::CiblesRadar cibles_radar_;
-  intake::MarquesCibles marques_cibles_{marques_};
   intake::VoyantFix voyant_fix_;
-  // Created after the main window, in the program's window order.
-  std::unique_ptr<intake::ui::Talarmes> alarmes_;
-  std::unique_ptr<intake::ui::Tcible_radar> cible_radar_;
-  std::unique_ptr<intake::ui::TAIS> ais_;
-  std::map<std::string, double> instruments_;
-  QPoint point_molette_{-1, -1};  // global pointer position of the last wheel turn  // history columns of this cycle
+  double variation_ = 0.0;  // last magnetic variation received, east positive
+  std::set<std::string> colonnes_signalees_;  // missing history columns already told
+  // The feature modules and what they registered.
+  std::unique_ptr<Contexte> contexte_;
+  Registre registre_modules_;
+  std::vector<std::unique_ptr<Module>> modules_;
+  alarms::ModuleAlarmes* alarmes_ = nullptr;
+  targets::ModuleCibles* cibles_ = nullptr;
+  EtatCycle etat_;  // the cycle under way
+  QPoint point_molette_{-1, -1};  // global pointer position of the last wheel turn
   std::unique_ptr<BoucleSession> boucle_;
   std::unique_ptr<CrochetMessages> crochet_;
   platform::BusEndpoint bus_;
   bool demarree_ = false;
   bool fermeture_ = false;
   bool reduite_ = false;
-  int derniere_alarme_ = 0;
   std::string derniere_erreur_;
 };
 

@@ -13,6 +13,7 @@
 #include "alvo/intake/schemas.hpp"
 #include "alvo/intake/tampon.hpp"
 #include "commands.hpp"
+#include "shared/contrats/nmea_txt.hpp"
 
 namespace corvel::alvoctl {
 
@@ -34,7 +35,7 @@ int cmd_nmea(const Args& args) {
     return 1;
   }
   const auto regles = in::lire_regles(dossier);
-  auto tampon = in::construire_tampon(in::decouper_lignes(contenu));
+  auto tampon = in::construire_tampon(corvel::contrats::decouper_lignes(contenu));
   in::t_result_analyse r;
   int ais = 0, radar = 0;
   in::CiblesTampon cibles;

@@ -17,6 +17,7 @@ int cmd_table(const Args& args);
 int cmd_importer(const Args& args);
 int cmd_geo(const Args& args);
 int cmd_ais(const Args& args);
+int cmd_ais_flotte(const Args& args);
 int cmd_nmea(const Args& args);
 
 }  // namespace corvel::alvoctl

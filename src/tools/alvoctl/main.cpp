@@ -24,6 +24,8 @@ constexpr Command kCommands[] = {
     {"importer", corvel::alvoctl::cmd_importer, "importer TABLE CSV"},
     {"geo", corvel::alvoctl::cmd_geo, "geo [--defs FILE] SOURCE DEST A B [--zone N] [--zone-out N] [--format 0|1|2|3]"},
     {"ais", corvel::alvoctl::cmd_ais, "ais [PAYLOAD ...]  (without payloads: AIVDM/AIVDO sentences on standard input)"},
+    {"ais-flotte", corvel::alvoctl::cmd_ais_flotte,
+     "ais-flotte [--centre LAT LON] [--navires N] [--periode S] [--cycles N] [--statiques N] [--sortie FILE] [--sans-attente]"},
     {"nmea", corvel::alvoctl::cmd_nmea, "nmea FILE"},
 };
 

@@ -3,10 +3,14 @@
 #include <stdio.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+
+#include "alvo/intake/ais_fragments.hpp"
+#include "alvo/intake/phrase.hpp"
 
 std::string shell_quote(const std::string& s) {
   std::string r = "'";
@@ -41,4 +45,26 @@ std::vector<std::string> read_lines(const std::filesystem::path& file) {
     lines.push_back(l);
   }
   return lines;
+}
+
+std::vector<corvel::alvo::intake::MessageAis> decode_ais_lines(const std::vector<std::string>& lines) {
+  namespace in = corvel::alvo::intake;
+  std::vector<in::MessageAis> out;
+  in::AssembleurAis assembler;
+  for (const auto& line : lines) {
+    const auto start = line.find('!');
+    if (start == std::string::npos || line.front() == '#') continue;  // comment lines
+    std::string_view s = std::string_view(line).substr(start);
+    if (s.size() < 6 || (s.substr(3, 3) != "VDM" && s.substr(3, 3) != "VDO")) continue;
+    const auto star = s.find('*');
+    if (star != std::string_view::npos) s = s.substr(0, std::min(s.size(), star + 3));
+    if (!in::controle_valide(s)) continue;
+    const auto p = in::lire_phrase_ais(s);
+    if (!p) continue;
+    const auto r = assembler.ajouter(*p);
+    if (r.etat != in::AssembleurAis::Etat::Complet) continue;
+    const auto d = in::decoder_charge(r.charge);
+    if (d.message) out.push_back(*d.message);
+  }
+  return out;
 }

@@ -10,6 +10,7 @@
 #include "alvo/intake/regles.hpp"
 #include "alvo/intake/tampon.hpp"
 #include "alvo/intake/transfert.hpp"
+#include "shared/contrats/nmea_txt.hpp"
 
 namespace in = corvel::alvo::intake;
 
@@ -50,7 +51,7 @@ TEST(Tampon, NoiseLinesAreLeftOutAndCounted) {
 }
 
 TEST(Tampon, LinesSplitAtEveryLineEnd) {
-  EXPECT_EQ(in::decouper_lignes("a\r\nb\nc\rd"), (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_EQ(corvel::contrats::decouper_lignes("a\r\nb\nc\rd"), (std::vector<std::string>{"a", "b", "c", "d"}));
 }
 
 TEST(Decodeur, RmcLatitudeAloneDoesNotMakeAPositionButBothDo) {
@@ -272,7 +273,7 @@ TEST(Decodeur, BinaryNoiseDecodesNothingAndTheNextCycleWorks) {
   std::string noise;
   for (int i = 0; i < 3000; ++i) noise += static_cast<char>((i * 7919) % 256);
   const std::vector<in::Regle> rules = {rule("RMC", 1, 3), rule("TTM", 45, 1), rule("VDM", 46, 5)};
-  auto t = in::construire_tampon(in::decouper_lignes(noise));
+  auto t = in::construire_tampon(corvel::contrats::decouper_lignes(noise));
   in::t_result_analyse r;
   in::decoder(t, rules, r);
   EXPECT_FALSE(r.recu(1));

@@ -13,14 +13,14 @@
 #include <string>
 
 #include "alvo/intake/ais_cibles.hpp"
-#include "alvo/intake/alarmes.hpp"
+#include "alvo/alarms/alarmes.hpp"
 #include "alvo/intake/schemas.hpp"
 #include "alvo/intake/ttm.hpp"
 #include "alvo/intake/ui/details_ais.hpp"
 #include "alvo/intake/ui/fenetre_ais.hpp"
-#include "alvo/intake/ui/fenetre_alarmes.hpp"
+#include "alvo/alarms/ui/fenetre_alarmes.hpp"
 #include "alvo/intake/ui/fenetre_cible_radar.hpp"
-#include "alvo/intake/ui/son_alarme.hpp"
+#include "alvo/alarms/ui/son_alarme.hpp"
 #include "platform/table.hpp"
 #include "temp_dir.hpp"
 
@@ -237,12 +237,12 @@ class FenetreAlarmes : public Fenetres {
       return false;
     };
   }
-  in::EnvironnementAlarmes env;
+  corvel::alvo::alarms::EnvironnementAlarmes env;
   std::vector<int> gsm;
 };
 
 TEST_F(FenetreAlarmes, AnAlarmIsRecordedShownOneSecondLaterAtTheLeftEdgeAndAsksForTheSound) {
-  ui::Talarmes w(env, fs::path(CORVEL_DATA_DIR) / "sons" / "alarme.wav");
+  corvel::alvo::alarms::ui::Talarmes w(env, fs::path(CORVEL_DATA_DIR) / "sons" / "alarme.wav");
   w.sonore = [] { return true; };
   EXPECT_EQ(w.windowTitle(), "Alarmes");
   EXPECT_EQ(w.Button1->text(), "Aucune alarme");
@@ -266,9 +266,9 @@ TEST_F(FenetreAlarmes, AnAlarmIsRecordedShownOneSecondLaterAtTheLeftEdgeAndAsksF
 }
 
 TEST_F(FenetreAlarmes, LevelChangesAreRecordedWithoutSoundOrWindow) {
-  ui::Talarmes w(env, fs::path(CORVEL_DATA_DIR) / "sons" / "alarme.wav");
+  corvel::alvo::alarms::ui::Talarmes w(env, fs::path(CORVEL_DATA_DIR) / "sons" / "alarme.wav");
   w.sonore = [] { return true; };
-  const auto a = w.activation(in::genre_boitier(2, 1));
+  const auto a = w.activation(corvel::alvo::alarms::genre_boitier(2, 1));
   EXPECT_TRUE(a.enregistree);
   EXPECT_FALSE(a.jouer_son);
   EXPECT_FALSE(w.Timer1.isActive());
@@ -277,7 +277,7 @@ TEST_F(FenetreAlarmes, LevelChangesAreRecordedWithoutSoundOrWindow) {
 }
 
 TEST_F(FenetreAlarmes, KindsOutsideOneToTwentyFiveDoNothing) {
-  ui::Talarmes w(env, fs::path(CORVEL_DATA_DIR) / "sons" / "alarme.wav");
+  corvel::alvo::alarms::ui::Talarmes w(env, fs::path(CORVEL_DATA_DIR) / "sons" / "alarme.wav");
   for (int genre : {0, 26, -1}) {
     const auto a = w.activation(genre);
     EXPECT_FALSE(a.enregistree);
@@ -295,7 +295,7 @@ TEST(SonAlarme, WithoutAnAudioDeviceOrFileTheSoundIsSilentAndNoError) {
   const Cas cas[] = {{fs::path(CORVEL_DATA_DIR) / "sons" / "alarme.wav", true},
                      {fs::path("/nonexistent/alarme.wav"), false}};
   for (const auto& k : cas) {
-    ui::SonAlarme son(k.fichier);
+    corvel::alvo::alarms::ui::SonAlarme son(k.fichier);
     // Played only with both an output and a readable file; asked for anyway.
     EXPECT_EQ(son.jouer(), k.lisible && son.sortie_audio()) << k.fichier;
     EXPECT_EQ(son.demandes(), 1);

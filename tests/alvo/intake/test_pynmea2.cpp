@@ -16,6 +16,7 @@
 #include "peers.hpp"
 #include "platform/csv.hpp"
 #include "temp_dir.hpp"
+#include "shared/contrats/nmea_txt.hpp"
 
 namespace in = corvel::alvo::intake;
 
@@ -94,7 +95,7 @@ TEST_P(Pynmea2Agreement, PositionSpeedsHeadingWindAndDepthMatchAnIndependentPars
   const auto out = run_command("/usr/bin/python3 " + shell_quote(std::string(CORVEL_INTAKE_TEST_DIR) + "/nmea_reference.py") +
                                " < " + shell_quote(in_file.string()));
   std::vector<QJsonObject> refs;
-  for (const auto& line : corvel::alvo::intake::decouper_lignes(out))
+  for (const auto& line : corvel::contrats::decouper_lignes(out))
     refs.push_back(QJsonDocument::fromJson(QByteArray::fromStdString(line)).object());
   ASSERT_EQ(refs.size(), kept.size());
 

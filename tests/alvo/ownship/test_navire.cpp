@@ -108,12 +108,16 @@ TEST_F(NavireTest, HistoryRowCarriesDepthNegatedAndWaypointOnlyWhenActive) {
   EXPECT_DOUBLE_EQ(t.as_float("WP_dist"), 2.5);
 }
 
-TEST_F(NavireTest, AHistoryColumnThatDoesNotExistAddsNoRow) {
+TEST_F(NavireTest, AHistoryColumnThatDoesNotExistIsNamedAndLeftOutTheRowIsWritten) {
   t_navire n;
   ComplementsHistorique c;
   c.instruments["Inexistante"] = 1;
-  EXPECT_THROW(ajouter_historique(fichiers_.historique, n, c, shared::DateTime::now()), platform::TableError);
-  EXPECT_EQ(lignes(fichiers_.historique), 0);
+  c.instruments["sondeur"] = 12;
+  EXPECT_EQ(ajouter_historique(fichiers_.historique, n, c, shared::DateTime::now()),
+            std::vector<std::string>{"Inexistante"});
+  EXPECT_EQ(lignes(fichiers_.historique), 1);
+  EXPECT_EQ(ajouter_historique(fichiers_.historique, n, c, shared::DateTime::now()).size(), 1u);
+  EXPECT_EQ(lignes(fichiers_.historique), 2);
 }
 
 TEST_F(NavireTest, TrackKeepsItsLengthPlusOne) {

@@ -80,11 +80,22 @@ TEST(Vtrack, FileHoldsExactlyOneRecordAndReadsBack) {
 TEST(Vtrack, ATruncatedOrForeignFileIsRefusedNotMisread) {
   TempDir dir;
   EXPECT_FALSE(lire_vtrack(dir.path() / "absent.dat"));
-  EXPECT_FALSE(lire_vtrack(dir.write("court.dat", std::string(100, '\0'))));
-  EXPECT_FALSE(lire_vtrack(dir.write("long.dat", std::string(209, '\0'))));
-  EXPECT_FALSE(lire_vtrack(dir.write("nom.dat", std::string(1, '\x30') + std::string(207, '\0'))));
+  EXPECT_FALSE(lire_vtrack(dir.write("vide.dat", "")));
+  EXPECT_THROW(lire_vtrack(dir.write("court.dat", std::string(100, '\0'))), contrats::ErreurVtrack);
+  EXPECT_THROW(lire_vtrack(dir.write("nom.dat", std::string(1, '\x30') + std::string(207, '\0'))),
+               contrats::ErreurVtrack);
+  // Readers take the first record of a longer file.
+  EXPECT_TRUE(lire_vtrack(dir.write("long.dat", std::string(209, '\0'))));
   std::vector<std::uint8_t> court(10);
-  EXPECT_THROW(decoder_vtrack(court), std::invalid_argument);
+  EXPECT_THROW(decoder_vtrack(court), contrats::ErreurVtrack);
+}
+
+TEST(Vtrack, TheMagneticVariationReceivedGoesToOffset200ForTheAutopilot) {
+  EtatRoute route{"WP1", {47.0, -3.0}, {47.1, -3.0}};
+  const auto e = calculer_vtrack(route, {47.05, -3.01}, {6, 0}, 45000.5, false, plan, -3.1);
+  const auto o = encoder_vtrack(e);
+  EXPECT_EQ(lu(o, 200), -3.1);
+  EXPECT_EQ(decoder_vtrack(o).variation, -3.1);
 }
 
 TEST(Vtrack, ALongWaypointNameIsCutToTwentyBytes) {

@@ -170,12 +170,30 @@ TEST_F(Crochet, AbsurdParametersChangeNothing) {
 TEST_F(Crochet, EachMessageReachesItsEffect) {
   crochet_.set_actif(true);
   m(1325, 1, 1250);
-  m(1327, 2, 1);
-  m(1327, 2, 0);
   m(1124, 1, 1200);
   m(1326);
-  EXPECT_EQ(espion_.appels, (std::vector<std::string>{"1325:1:12.500000", "alarme:19", "alarme:23",
-                                                       "1124:1200v", "gsm"}));
+  EXPECT_EQ(espion_.appels, (std::vector<std::string>{"1325:1:12.500000", "1124:1200v", "gsm"}));
+}
+
+TEST_F(Crochet, ModuleMessagesAreRoutedAndAHandlerThatRaisesIsToldNotFatal) {
+  Registre modules;
+  std::vector<std::int64_t> recus;
+  modules.message(1327, [&](const platform::BusMessage& msg) -> std::int64_t {
+    if (msg.wparam == 9) throw platform::TableError("table verrouillée par un autre programme");
+    recus.push_back(msg.wparam);
+    return 1;
+  });
+  EXPECT_THROW(modules.message(1327, [](const platform::BusMessage&) -> std::int64_t { return 0; }),
+               std::logic_error);
+  CrochetMessages c(boucle_, espion_, [this] { return maintenant_; }, &modules);
+  c.set_actif(true);
+  EXPECT_EQ(c.traiter({1327, 2, 1}), 1);
+  EXPECT_EQ(c.traiter({1327, 9, 1}), 0);
+  EXPECT_EQ(c.traiter({1327, 3, 0}), 1);
+  EXPECT_EQ(c.traiter({4242, 0, 0}), 0);
+  EXPECT_EQ(recus, (std::vector<std::int64_t>{2, 3}));
+  ASSERT_EQ(espion_.appels.size(), 1u);
+  EXPECT_NE(espion_.appels[0].find("message 1327 : table verrouillée"), std::string::npos);
 }
 
 TEST_F(Boucle, Message1326InFleetModeRunsACycleAndARecord) {

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "../../support/temp_dir.hpp"
-#include "alvo/session/compas.hpp"
+#include "alvo/noyau/compas.hpp"
 #include "alvo/session/demarrage.hpp"
 #include "alvo/session/installation.hpp"
 #include "alvo/session/mobile.hpp"

@@ -1,0 +1,36 @@
+#include "alvo/navdata/source_marques.hpp"
+
+#include <system_error>
+
+namespace corvel::alvo::navdata {
+
+std::vector<long long> SourceMarquesTable::empreinte() const {
+  std::vector<long long> e;
+  const auto base = marques_.fichier();
+  for (const auto& f : {base, std::filesystem::path(base.string() + "-wal")}) {
+    std::error_code ec;
+    const auto t = std::filesystem::last_write_time(f, ec);
+    const auto n = std::filesystem::file_size(f, ec);
+    e.push_back(ec ? -1 : static_cast<long long>(t.time_since_epoch().count()));
+    e.push_back(ec ? -1 : static_cast<long long>(n));
+  }
+  return e;
+}
+
+void SourceMarquesTable::marques(std::vector<charts::MarqueCarte>& sortie) const {
+  auto e = empreinte();
+  if (e != empreinte_ || empreinte_.empty()) {
+    try {
+      std::vector<charts::MarqueCarte> lues;
+      for (auto& m : marques_.toutes()) lues.push_back({m.nom, m.position, m.calque, m.icone});
+      cache_ = std::move(lues);
+      empreinte_ = std::move(e);
+    } catch (const platform::TableError&) {
+      // Held by another program: the marks of the last read are drawn and
+      // the table is read again next time.
+    }
+  }
+  sortie.insert(sortie.end(), cache_.begin(), cache_.end());
+}
+
+}  // namespace corvel::alvo::navdata

@@ -1,0 +1,57 @@
+#pragma once
+// What the session shares with every feature module: the installation, the
+// main window, the chart view, the own ship and the marks store, and the few
+// services one module offers the others. Modules keep their own state.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "alvo/charts/navigation_carte.hpp"
+#include "alvo/charts/vue_carte.hpp"
+#include "alvo/common/message_info.hpp"
+#include "alvo/navdata/marques.hpp"
+#include "alvo/noyau/mode.hpp"
+#include "alvo/ownship/navire.hpp"
+#include "platform/registry.hpp"
+
+namespace corvel::alvo {
+
+class TX25;
+
+struct Contexte {
+  Mode mode;
+  std::filesystem::path dossier;  // the data directory
+  platform::Registry& registre;
+  TX25& fenetre;
+  charts::VueCarte& vue;
+  charts::NavigationCarte& navigation;
+  ownship::t_navire& navire;
+  ownship::FichiersNavire fichiers;
+  navdata::Marques& marques;
+  Informateur informer;  // a numbered message, without blocking the loop
+
+  // ---- services offered by modules (set while they register) ----
+  std::function<void(int)> alarme;            // alarms: record and show alarm n
+  std::function<void()> redessiner;           // chart overlays again
+  std::function<void()> afficher_carte;       // the pane shows the view's picture
+  std::function<bool()> demarree;             // the main window has been shown
+
+  // The path of a file below the data directory, whatever its case on disk.
+  std::filesystem::path chemin(std::string_view relatif) const;
+  // Posts to a companion when its window exists.
+  static void poster(std::string_view titre, std::uint32_t msg, std::int64_t w = 0, std::int64_t l = 0);
+  // An error a module could not handle: shown on the status bar and on stderr.
+  std::function<void(const std::string&)> signaler;
+};
+
+class Registre;
+
+// A feature folder's entry point: it registers what it owns.
+class Module {
+ public:
+  virtual ~Module() = default;
+  virtual void enregistrer(Registre& r) = 0;
+};
+
+}  // namespace corvel::alvo

@@ -1,7 +1,12 @@
 # corvel_add_test(NAME name SOURCES ... LIBS ...)
 # A GoogleTest executable whose cases are registered with CTest one by one.
+# Naming corvel_test_support in LIBS brings the tests' support library in
+# (built once, by the first test program that asks for it).
 function(corvel_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  if("corvel_test_support" IN_LIST T_LIBS AND NOT TARGET corvel_test_support)
+    add_subdirectory(${CMAKE_SOURCE_DIR}/tests/support ${CMAKE_BINARY_DIR}/tests/support)
+  endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)

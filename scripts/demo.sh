@@ -95,12 +95,12 @@ paire_pty() {
 # replayed into the other, under way off Groix. A cycle decodes only the
 # first 3997 characters of the buffer, where centrale puts the "$" sentences
 # before the "!" ones: the voyage's RMC alone (ten fixes a second, about ten
-# times its pace) and a cycle every twenty lines leave the AIS sentences room.
+# times its pace) and a cycle every forty lines leave the AIS sentences room.
 paire_pty gps
 "$alvoctl" registre 'Software\Corvel' Ports COM1 "$demo/ports/gps" >/dev/null
 "$alvoctl" registre --entier 'Software\Corvel' ALVO gps1 1 >/dev/null
 sqlite3 "$demo/bd/portconfig.db" "UPDATE portconfig SET Etat = '1', Start = '\$' WHERE Port = 'COM1'"
-sqlite3 "$demo/bd/multconfig.db" "UPDATE multconfig SET Lignes = '20' WHERE Port = 'COM1'"
+sqlite3 "$demo/bd/multconfig.db" "UPDATE multconfig SET Lignes = '40' WHERE Port = 'COM1'"
 voyage="$shared/nmea/voyages/gx.to.gavres.nmea"
 from=2400
 if [ ! -f "$voyage" ]; then voyage="$demo/test_gps.txt"; from=0; fi

@@ -5,8 +5,8 @@
 //   bench_centrale_cpu [seconds] [lignes]   (default 30 s, "Lignes" 2000)
 //
 // With a small "Lignes" (the installation default is 200) the buffer is full
-// most of the time and every accepted packet also posts 1131 to the main
-// program: run it both ways to see that cost.
+// most of the time and every accepted packet also posts the full-buffer
+// signal to the main program: run it both ways to see that cost.
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -35,6 +35,7 @@
 #include "platform/com_ports.hpp"
 #include "platform/qt/bus_endpoint.hpp"
 #include "platform/registry.hpp"
+#include "shared/contrats/messages.hpp"
 
 namespace fs = std::filesystem;
 using namespace corvel;
@@ -126,10 +127,10 @@ int main(int argc, char** argv) {
   }
 
   platform::BusEndpoint alvo;
-  alvo.register_title(centrale::kTitreAlvo);
+  alvo.register_title(contrats::kTitreAlvo);
   long full_signals = 0;
   alvo.set_handler([&](const platform::BusMessage& m) -> std::int64_t {
-    if (m.msg == centrale::kMsgTamponPlein) ++full_signals;
+    if (m.msg == contrats::vers_alvo::kTamponPlein) ++full_signals;
     return 1;
   });
   alvo.set_ready(true);
@@ -139,11 +140,11 @@ int main(int argc, char** argv) {
   program.setStandardErrorFile(QProcess::nullDevice());
   program.start(CORVEL_BIN_DIR "/centrale", {"Centrale"});
   if (!program.waitForStarted() ||
-      !QTest::qWaitFor([] { return platform::find_window(centrale::kTitreCentrale); }, 10000)) {
+      !QTest::qWaitFor([] { return platform::find_window(contrats::kTitreCentrale); }, 10000)) {
     std::fprintf(stderr, "centrale did not start\n");
     return 1;
   }
-  platform::send_message(centrale::kTitreCentrale, centrale::kMsgActiver);
+  platform::send_message(contrats::kTitreCentrale, contrats::vers_centrale::kActiverPorts);
 
   std::atomic<bool> stop{false};
   std::vector<std::thread> writers;
@@ -156,7 +157,7 @@ int main(int argc, char** argv) {
   while (std::chrono::steady_clock::now() - t0 < std::chrono::seconds(seconds)) {
     QTest::qWait(2000);  // the main program's pace
     const fs::path file = data / "nmea.txt";
-    platform::post_message(centrale::kTitreCentrale, centrale::kMsgFichierNmea);
+    platform::post_message(contrats::kTitreCentrale, contrats::vers_centrale::kEcrireNmea);
     if (QTest::qWaitFor([&] { return fs::exists(file); }, 5000)) {
       std::ifstream in(file, std::ios::binary);
       std::string line;
@@ -164,7 +165,7 @@ int main(int argc, char** argv) {
       in.close();
       fs::remove(file);
     }
-    platform::send_message(centrale::kTitreCentrale, centrale::kMsgRecharger);
+    platform::send_message(contrats::kTitreCentrale, contrats::vers_centrale::kRechargerRoute);
     ++cycles;
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -182,7 +183,7 @@ int main(int argc, char** argv) {
   std::printf("centrale, 9 slots at 38400 baud (%.0f B/s each), \"Lignes\" %s, %d collections in %.1f s\n",
               kBytesPerSecond, lignes.c_str(), cycles, wall);
   std::printf("  sentences collected: %zu (%.0f per second)\n", lines, static_cast<double>(lines) / wall);
-  std::printf("  full-buffer signals (1131) received: %ld\n", full_signals);
+  std::printf("  full-buffer signals received: %ld\n", full_signals);
   std::printf("  CPU: %.2f s = %.1f %% of one core\n", cpu, 100.0 * cpu / wall);
   return 0;
 }

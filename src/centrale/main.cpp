@@ -5,13 +5,16 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <string_view>
 
 #include "centrale/tf_mult.hpp"
 #include "platform/qt/bus_endpoint.hpp"
+#include "shared/contrats/messages.hpp"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName(corvel::centrale::kTitreCentrale);
+  const std::string_view titre = corvel::contrats::kTitreCentrale;
+  QApplication::setApplicationName(QString::fromUtf8(titre.data(), static_cast<qsizetype>(titre.size())));
   // The window hides itself and refuses to close while the main program runs:
   // the end comes from its close handler only.
   QApplication::setQuitOnLastWindowClosed(false);
@@ -20,7 +23,7 @@ int main(int argc, char** argv) {
   corvel::centrale::Tf_mult form(std::filesystem::current_path());
   corvel::platform::BusEndpoint endpoint;
   try {
-    endpoint.register_title(corvel::centrale::kTitreCentrale);
+    endpoint.register_title(titre);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "centrale: %s\n", e.what());
     return 1;

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "centrale/vtrack.hpp"
+#include "shared/contrats/vtrack.hpp"
 
 namespace corvel::centrale {
 
-std::string phrase_wpl(const EtatRoute& e);
-std::string phrase_bwc(const EtatRoute& e);
-std::string phrase_xte(const EtatRoute& e);
-std::string phrase_rmb(const EtatRoute& e);
-std::string phrase_apb(const EtatRoute& e);
+std::string phrase_wpl(const contrats::EnregistrementVtrack& e);
+std::string phrase_bwc(const contrats::EnregistrementVtrack& e);
+std::string phrase_xte(const contrats::EnregistrementVtrack& e);
+std::string phrase_rmb(const contrats::EnregistrementVtrack& e);
+std::string phrase_apb(const contrats::EnregistrementVtrack& e);
 
 struct ChoixPhrases {
   bool tracking = false;   // WPL + BWC + XTE
@@ -24,7 +24,7 @@ struct ChoixPhrases {
 // The sentences of one tick, in sending order; none when no waypoint is
 // active. Throws std::invalid_argument when a field of the state cannot be
 // written (the whole tick is then skipped rather than sending part of it).
-std::vector<std::string> phrases_route(const EtatRoute& e, const ChoixPhrases& choix);
+std::vector<std::string> phrases_route(const contrats::EnregistrementVtrack& e, const ChoixPhrases& choix);
 
 // "$GPWPL" of a mark of the marks table: ddmm.mm0 and dddmm.mm0 positions.
 std::string phrase_wpl_marque(double latitude, double longitude, const std::string& nom);

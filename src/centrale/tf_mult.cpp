@@ -35,10 +35,15 @@
 #include "platform/paths.hpp"
 #include "platform/qt/serial_link.hpp"
 #include "platform/registry.hpp"
+#include "shared/contrats/messages.hpp"
+#include "shared/contrats/nmea_txt.hpp"
+#include "shared/contrats/vtrack.hpp"
 
 namespace corvel::centrale {
 
 namespace {
+
+namespace vers_centrale = contrats::vers_centrale;
 
 // NMEA sentences are at most 82 characters; a longer run without its end is
 // noise and must not become a line of the buffer.
@@ -145,11 +150,12 @@ void Tf_mult::construire() {
   EnvoiWP1 = action("EnvoiWP1", "Exporter la base des marques");
   Voirlafenetredmission1 = action("Voirlafenetredmission1", "Voir la fenetre d'émission");
   Voirlafenetredmission1->setCheckable(true);
-  connect(Quitter1, &QAction::triggered, this, [] { platform::post_message(kTitreCentrale, kMsgActiver); });
+  connect(Quitter1, &QAction::triggered, this,
+          [] { platform::post_message(contrats::kTitreCentrale, vers_centrale::kActiverPorts); });
   connect(Libererlesliaisons1, &QAction::triggered, this,
-          [] { platform::post_message(kTitreCentrale, kMsgLiberer); });
+          [] { platform::post_message(contrats::kTitreCentrale, vers_centrale::kLibererPorts); });
   connect(CrerfichierNMEA1, &QAction::triggered, this,
-          [] { platform::post_message(kTitreCentrale, kMsgFichierNmea); });
+          [] { platform::post_message(contrats::kTitreCentrale, vers_centrale::kEcrireNmea); });
   connect(EnvoiWP1, &QAction::triggered, this, [this] { EnvoiWP1Click(); });
   connect(Voirlafenetredmission1, &QAction::triggered, this, [this] { Voirlafenetredmission1Click(); });
 
@@ -333,7 +339,7 @@ void Tf_mult::construire() {
 
 bool Tf_mult::alvo_present() const {
   try {
-    return platform::find_window(kTitreAlvo);
+    return platform::find_window(contrats::kTitreAlvo);
   } catch (const std::exception& e) {
     err(e.what());
     return false;
@@ -342,7 +348,8 @@ bool Tf_mult::alvo_present() const {
 
 void Tf_mult::signaler(const QString& texte) {
   err(s(texte));
-  auto* box = new QMessageBox(QMessageBox::Warning, QString::fromUtf8("centrale"), texte, QMessageBox::Ok, this);
+  auto* box = new QMessageBox(QMessageBox::Warning, q(std::string(contrats::kTitreCentrale)), texte, QMessageBox::Ok,
+                              this);
   box->setObjectName("MessageErreur");
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setModal(false);
@@ -664,7 +671,8 @@ void Tf_mult::ComDataPacket1Packet(int n, const QByteArray& packet) {
     ecrire_sortie(packet);
   }
   // Once per filling, and never waiting on the main program here.
-  if (signal_plein_.apres_paquet(r.plein)) posteur_.poster(kTitreAlvo, kMsgTamponPlein);
+  if (signal_plein_.apres_paquet(r.plein))
+    posteur_.poster(std::string(contrats::kTitreAlvo), contrats::vers_alvo::kTamponPlein);
 }
 
 void Tf_mult::portPerdu(int n, const QString& raison) {
@@ -833,8 +841,12 @@ void Tf_mult::liberer() {
 
 void Tf_mult::recharger_route() {
   try {
-    if (auto etat = lire_vtrack(platform::resolve_path(data_dir_, "vtrack.dat"))) route_ = std::move(*etat);
-  } catch (const std::exception& e) {
+    // A record that cannot be read keeps the previous route state.
+    if (auto etat = contrats::lire_vtrack(platform::resolve_path(data_dir_, contrats::kFichierVtrack)))
+      route_ = std::move(*etat);
+  } catch (const contrats::ErreurVtrack& e) {
+    err(e.what());
+  } catch (const std::exception& e) {  // the folder could not be listed
     err(e.what());
   }
   tampon_.clear_written();
@@ -845,7 +857,7 @@ void Tf_mult::recharger_route() {
 
 void Tf_mult::ecrire_nmea() {
   try {
-    ecrire_fichier_nmea(platform::resolve_path(data_dir_, "nmea.txt"), tampon_);
+    ecrire_fichier_nmea(platform::resolve_path(data_dir_, contrats::kFichierNmea), tampon_);
     tampon_.mark_written();
   } catch (const std::exception& e) {
     err(e.what());
@@ -854,16 +866,16 @@ void Tf_mult::ecrire_nmea() {
 
 std::int64_t Tf_mult::message(const platform::BusMessage& m) {
   switch (m.msg) {
-    case kMsgMontrer:
+    case vers_centrale::kMontrer:
       show();
       showNormal();
       raise();
       return 1;
-    case kMsgRecharger: recharger_route(); return 1;
-    case kMsgActiver: activer(); return 1;
-    case kMsgFichierNmea: ecrire_nmea(); return 1;
-    case kMsgLiberer: liberer(); return 1;
-    case kMsgTerminer:
+    case vers_centrale::kRechargerRoute: recharger_route(); return 1;
+    case vers_centrale::kActiverPorts: activer(); return 1;
+    case vers_centrale::kEcrireNmea: ecrire_nmea(); return 1;
+    case vers_centrale::kLibererPorts: liberer(); return 1;
+    case vers_centrale::kTerminer:
       show();
       showMinimized();
       Timer4.start();
@@ -901,7 +913,7 @@ void Tf_mult::Timer3Timer() {
 
 void Tf_mult::closeEvent(QCloseEvent* event) {
   if (alvo_present()) {
-    // The main program decides when the multiplexer ends (message 1129).
+    // The main program decides when the multiplexer ends (vers_centrale::kTerminer).
     hide();
     event->ignore();
     return;

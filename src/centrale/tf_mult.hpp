@@ -24,10 +24,10 @@
 #include "centrale/reception_buffer.hpp"
 #include "centrale/signal_plein.hpp"
 #include "centrale/simulation.hpp"
-#include "centrale/vtrack.hpp"
 #include "platform/bus_message.hpp"
 #include "platform/packet_framer.hpp"
 #include "platform/serial_settings.hpp"
+#include "shared/contrats/vtrack.hpp"
 
 class QAction;
 class QCheckBox;
@@ -49,18 +49,6 @@ namespace corvel::centrale {
 
 class ChoixPeripherique;
 
-// Messages of the main program to the multiplexer, and its full-buffer signal.
-inline constexpr std::uint32_t kMsgMontrer = 1124;
-inline constexpr std::uint32_t kMsgRecharger = 1125;
-inline constexpr std::uint32_t kMsgActiver = 1126;
-inline constexpr std::uint32_t kMsgFichierNmea = 1127;
-inline constexpr std::uint32_t kMsgLiberer = 1128;
-inline constexpr std::uint32_t kMsgTerminer = 1129;
-inline constexpr std::uint32_t kMsgTamponPlein = 1131;
-
-inline constexpr const char* kTitreCentrale = "centrale";
-inline constexpr const char* kTitreAlvo = "alvo_exe";
-
 class Tf_mult : public QMainWindow {
   Q_OBJECT
 
@@ -69,7 +57,7 @@ class Tf_mult : public QMainWindow {
   explicit Tf_mult(std::filesystem::path data_dir, QWidget* parent = nullptr);
   ~Tf_mult() override;
 
-  // The application-wide handler of bus messages 1124 to 1129.
+  // The application-wide handler of the bus messages of contrats::vers_centrale.
   std::int64_t message(const platform::BusMessage& m);
 
  protected:
@@ -128,7 +116,7 @@ class Tf_mult : public QMainWindow {
   Liaisons liaisons_;
   ReceptionBuffer tampon_;
   Simulation simulation_;
-  EtatRoute route_;
+  contrats::EnregistrementVtrack route_;
   NomsSlots noms_;
   std::array<platform::SerialSettings, kSlotCount> reglages_{};
   std::array<platform::Framing, kSlotCount> cadrages_{};

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "geodesy/erreur.hpp"
+#include "shared/contrats/cp1252.hpp"
 
 namespace corvel::geodesy {
 
@@ -275,76 +276,8 @@ void Decouper(std::string_view ligne, std::vector<std::string>& liste) {
   }
 }
 
-namespace {
-// Code points of bytes 0x80..0x9F in Windows-1252 (0 = undefined).
-constexpr char32_t kCp1252Haut[32] = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+std::string Cp1252VersUtf8(std::string_view texte) { return contrats::cp1252_to_utf8(texte); }
 
-void AjouterUtf8(std::string& r, char32_t cp) {
-  if (cp < 0x80) {
-    r += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    r += static_cast<char>(0xC0 | (cp >> 6));
-    r += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    r += static_cast<char>(0xE0 | (cp >> 12));
-    r += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    r += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-}  // namespace
-
-std::string Cp1252VersUtf8(std::string_view texte) {
-  std::string r;
-  r.reserve(texte.size() + texte.size() / 8);
-  for (char ch : texte) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    char32_t cp = c;
-    if (c >= 0x80 && c < 0xA0) cp = kCp1252Haut[c - 0x80] ? kCp1252Haut[c - 0x80] : 0xFFFD;
-    AjouterUtf8(r, cp);
-  }
-  return r;
-}
-
-std::string Utf8VersCp1252(std::string_view texte) {
-  std::string r;
-  for (size_t i = 0; i < texte.size();) {
-    const unsigned char c = static_cast<unsigned char>(texte[i]);
-    char32_t cp = 0;
-    size_t n = 0;
-    if (c < 0x80) {
-      cp = c, n = 1;
-    } else if ((c & 0xE0) == 0xC0) {
-      cp = c & 0x1F, n = 2;
-    } else if ((c & 0xF0) == 0xE0) {
-      cp = c & 0x0F, n = 3;
-    } else if ((c & 0xF8) == 0xF0) {
-      cp = c & 0x07, n = 4;
-    }
-    bool valide = n > 0 && i + n <= texte.size();
-    for (size_t k = 1; valide && k < n; ++k) {
-      const unsigned char s = static_cast<unsigned char>(texte[i + k]);
-      if ((s & 0xC0) != 0x80) valide = false;
-      cp = (cp << 6) | (s & 0x3F);
-    }
-    if (!valide) {  // not UTF-8: keep the byte as it is
-      r += texte[i];
-      ++i;
-      continue;
-    }
-    i += n;
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
-      r += static_cast<char>(cp);
-      continue;
-    }
-    char sortie = '?';
-    for (int k = 0; k < 32; ++k) {
-      if (kCp1252Haut[k] == cp) sortie = static_cast<char>(0x80 + k);
-    }
-    r += sortie;
-  }
-  return r;
-}
+std::string Utf8VersCp1252(std::string_view texte) { return contrats::utf8_to_cp1252(texte); }
 
 }  // namespace corvel::geodesy

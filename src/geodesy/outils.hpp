@@ -46,6 +46,8 @@ std::string LireCle(std::istream& flux);
 std::string LireLigne(std::istream& flux);
 void Decouper(std::string_view ligne, std::vector<std::string>& liste);
 
+// The suite's Windows-1252 converter (shared/contrats/cp1252.hpp): every byte
+// decodes, and what has no Windows-1252 byte (or is not UTF-8) becomes "?".
 std::string Cp1252VersUtf8(std::string_view texte);
 std::string Utf8VersCp1252(std::string_view texte);
 

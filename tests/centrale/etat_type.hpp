@@ -6,18 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "centrale/vtrack.hpp"
+#include "shared/contrats/vtrack.hpp"
+#include "shared/date_time.hpp"
 
 namespace corvel::centrale::test {
 
-inline EtatRoute etat_type() {
-  EtatRoute e;
+inline contrats::EnregistrementVtrack etat_type() {
+  contrats::EnregistrementVtrack e;
   e.nom_wp = "WP1";
-  e.date = shared::DateTime::from_civil(2026, 12, 12, 14, 5, 9);
+  e.date = shared::DateTime::from_civil(2026, 12, 12, 14, 5, 9).days();
   e.wp = {-47.5, -2.25};
   e.navire_wp = {12.345, 45.68};
   e.depart_wp = {30.0, 50.0};
-  e.fond = {6.25, 40.0};
+  e.vitesse_fond = 6.25;
+  e.cap_fond = 40.0;
   e.xte = -0.05;
   e.navire_pied = {0.05, 358.5};
   e.variation = -3.0;

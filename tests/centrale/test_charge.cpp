@@ -142,7 +142,7 @@ TEST(Charge, NineSlotsAtFullRateLoseNothingAndDuplicateNothingAcrossCollections)
 
   AlvoStandIn alvo;
   ASSERT_TRUE(inst.start());
-  ASSERT_TRUE(inst.send(kMsgActiver));
+  ASSERT_TRUE(inst.send(contrats::vers_centrale::kActiverPorts));
 
   std::atomic<bool> failed{false};
   std::atomic<int> finished{0};
@@ -164,7 +164,7 @@ TEST(Charge, NineSlotsAtFullRateLoseNothingAndDuplicateNothingAcrossCollections)
       ++received_total;
     }
     ++cycles;
-    return inst.send(kMsgRecharger);
+    return inst.send(contrats::vers_centrale::kRechargerRoute);
   };
   bool cycles_ok = true;
   while (finished < kSlotCount) {

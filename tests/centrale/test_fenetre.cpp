@@ -33,9 +33,9 @@ T* child(QWidget& form, const char* name) {
   return form.findChild<T*>(QString::fromLatin1(name));
 }
 
-// "nmea.txt" as the window writes it on 1127.
+// "nmea.txt" as the window writes it on kEcrireNmea.
 Lines nmea(Tf_mult& form, const fs::path& data) {
-  form.message({kMsgFichierNmea, 0, 0});
+  form.message({contrats::vers_centrale::kEcrireNmea, 0, 0});
   return split_crlf(read_file(data / "nmea.txt"));
 }
 
@@ -47,7 +47,7 @@ TEST(Fenetre, IsTheStayOnTopMultiplexerWindowAndHidesAfterStart) {
   EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
   form.show();
   EXPECT_TRUE(wait_for([&] { return !form.isVisible(); }, 5000));
-  form.message({kMsgMontrer, 0, 0});
+  form.message({contrats::vers_centrale::kMontrer, 0, 0});
   EXPECT_TRUE(form.isVisible());
   for (const char* name : {"Quitter1", "Libererlesliaisons1", "CrerfichierNMEA1", "EnvoiWP1",
                            "Voirlafenetredmission1"})
@@ -115,7 +115,7 @@ TEST(Fenetre, MarkExportSendsOneWplPerMarkAndNamesTheMarksItCannotWrite) {
     add("Roc'h,Ruz", -12.0 - 30.0 / 60 - 0.004 / 60, 150.75);
   }
   Tf_mult form(inst.data());
-  form.message({kMsgActiver, 0, 0});
+  form.message({contrats::vers_centrale::kActiverPorts, 0, 0});
   form.findChild<QAction*>("EnvoiWP1")->trigger();
   std::string received;
   ASSERT_TRUE(wait_for([&] {
@@ -147,7 +147,7 @@ TEST(Fenetre, PortPickerRenamesTheFollowingSlotsAndWritesEveryRow) {
   Tf_mult form(inst.data());
   form.show();
   ASSERT_TRUE(wait_for([&] { return !form.isVisible(); }, 5000));
-  form.message({kMsgMontrer, 0, 0});
+  form.message({contrats::vers_centrale::kMontrer, 0, 0});
   child<QPushButton>(form, "port3")->click();
   auto* picker = child<QComboBox>(form, "ComboBox3");
   ASSERT_TRUE(picker->isVisible());
@@ -203,7 +203,7 @@ TEST(Fenetre, AbsentDeviceIsShownOnItsSlotKeepsTheMarkAndIsOpenedWhenItAppears) 
   EXPECT_EQ(label->toolTip(), absent);
   EXPECT_TRUE(wait_for([&] { return etat->text().contains("COM1 : " + absent); })) << etat->text().toStdString();
 
-  form.message({kMsgActiver, 0, 0});
+  form.message({contrats::vers_centrale::kActiverPorts, 0, 0});
   EXPECT_TRUE(child<QToolButton>(form, "Image1")->isChecked());
   EXPECT_EQ(inst.configuration().port(1).etat, "1");
   EXPECT_EQ(label->toolTip(), absent + QString::fromUtf8(" (ouvert dès son retour)"));

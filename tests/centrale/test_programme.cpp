@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "centrale/vtrack.hpp"
 #include "etat_type.hpp"
 #include "harness.hpp"
 #include "pynmea.hpp"
+#include "shared/contrats/messages.hpp"
+#include "shared/contrats/vtrack.hpp"
 
 namespace corvel::centrale::test {
 namespace {
@@ -46,10 +47,13 @@ class Centrale : public ::testing::Test {
     return last;
   }
 
-  void write_vtrack(const EtatRoute& e) {
-    const auto record = encode_vtrack(e);
-    std::ofstream(inst_.data() / "vtrack.dat", std::ios::binary)
-        .write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
+  void write_vtrack(const contrats::EnregistrementVtrack& e) {
+    const auto record = contrats::encoder_vtrack(e);
+    write_vtrack_bytes(std::string(reinterpret_cast<const char*>(record.data()), record.size()));
+  }
+  void write_vtrack_bytes(const std::string& bytes) {
+    std::ofstream(inst_.data() / "vtrack.dat", std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
 
   // Reads the far end of a pty until `count` CR LF lines came.
@@ -77,7 +81,7 @@ TEST_F(Centrale, NmeaTxtHoldsDollarSentencesNewestFirstThenBangOldestFirstWithou
   auto& ais = slot(2, "!");
   auto& wind = slot(3, "");  // from LF to CR
   ASSERT_TRUE(inst_.start());
-  ASSERT_TRUE(inst_.send(kMsgActiver));
+  ASSERT_TRUE(inst_.send(contrats::vers_centrale::kActiverPorts));
 
   ASSERT_TRUE(gps.write("$GPGGA,first*00\r\n$GPGGA,1*00\r\n"));
   EXPECT_EQ(collect_until(1), (Lines{"$GPGGA,1*00"}));
@@ -94,8 +98,8 @@ TEST_F(Centrale, NmeaTxtHoldsDollarSentencesNewestFirstThenBangOldestFirstWithou
   EXPECT_EQ(collect_until(6), (Lines{"$GPRMC,2*00", "$IIDBT,3*00", "$GPGGA,1*00", "!AIVDM,a*00", "!AIVDM,b*00",
                                      "!AIVDO,c*00"}));
 
-  // 1125 clears what was written; the next file starts afresh.
-  ASSERT_TRUE(inst_.send(kMsgRecharger));
+  // kRechargerRoute clears what was written; the next file starts afresh.
+  ASSERT_TRUE(inst_.send(contrats::vers_centrale::kRechargerRoute));
   ASSERT_TRUE(gps.write("$GPGGA,4*00\r\n"));
   EXPECT_EQ(collect_until(1), (Lines{"$GPGGA,4*00"}));
 }
@@ -105,19 +109,19 @@ TEST_F(Centrale, SentencesArrivingBetweenTheFileAndTheClearAreKeptForTheNextCycl
   set_mult(ChampMult::Lignes, "3");  // the full-buffer signal tells when $C is in
   AlvoStandIn alvo;
   ASSERT_TRUE(inst_.start());
-  ASSERT_TRUE(inst_.send(kMsgActiver));
+  ASSERT_TRUE(inst_.send(contrats::vers_centrale::kActiverPorts));
   ASSERT_TRUE(gps.write("$first*00\r\n$A*00\r\n$B*00\r\n"));
   EXPECT_EQ(collect_until(2), (Lines{"$B*00", "$A*00"}));  // the main program has this file
   ASSERT_TRUE(gps.write("$C*00\r\n"));
-  ASSERT_TRUE(wait_for([&] { return alvo.count(kMsgTamponPlein) >= 1; }));
-  ASSERT_TRUE(inst_.send(kMsgRecharger));  // it is done with the file
+  ASSERT_TRUE(wait_for([&] { return alvo.count(contrats::vers_alvo::kTamponPlein) >= 1; }));
+  ASSERT_TRUE(inst_.send(contrats::vers_centrale::kRechargerRoute));  // it is done with the file
   EXPECT_EQ(*inst_.collect(), (Lines{"$C*00"}));
 }
 
 TEST_F(Centrale, BadInputLeavesOnlyWholeSentencesInNmeaTxt) {
   auto& gps = slot(1);
   ASSERT_TRUE(inst_.start());
-  ASSERT_TRUE(inst_.send(kMsgActiver));
+  ASSERT_TRUE(inst_.send(contrats::vers_centrale::kActiverPorts));
   std::string noise = "$first*00\r\n";
   for (int i = 0; i < 3000; ++i) noise += static_cast<char>(0x80 + (i * 37) % 128);  // binary noise
   noise += std::string(5, '\0');
@@ -143,14 +147,14 @@ TEST_F(Centrale, FullBufferIsSignalledOncePerFillingNotOnEveryPacketWhileFull) {
   set_mult(ChampMult::Lignes, "20");
   AlvoStandIn alvo;
   ASSERT_TRUE(inst_.start());
-  ASSERT_TRUE(inst_.send(kMsgActiver));
+  ASSERT_TRUE(inst_.send(contrats::vers_centrale::kActiverPorts));
   auto lignes = [](int from, int to) {
     std::string data;
     for (int i = from; i <= to; ++i) data += "$GPGGA," + std::to_string(i) + "*00\r\n";
     return data;
   };
   ASSERT_TRUE(gps.write("$first*00\r\n" + lignes(1, 20)));
-  ASSERT_TRUE(wait_for([&] { return alvo.count(kMsgTamponPlein) >= 1; }));
+  ASSERT_TRUE(wait_for([&] { return alvo.count(contrats::vers_alvo::kTamponPlein) >= 1; }));
   // The signal is delivered and nothing is pending: every later packet that
   // signalled again would show in the count.
   for (int i = 21; i <= 50; ++i) ASSERT_TRUE(gps.write(lignes(i, i)));
@@ -159,11 +163,11 @@ TEST_F(Centrale, FullBufferIsSignalledOncePerFillingNotOnEveryPacketWhileFull) {
   // Collected and cleared: the next filling is signalled once more. The
   // posts are made in order, so once that one is in, any extra signal of
   // the first filling is in too.
-  ASSERT_TRUE(inst_.send(kMsgRecharger));
+  ASSERT_TRUE(inst_.send(contrats::vers_centrale::kRechargerRoute));
   ASSERT_TRUE(gps.write(lignes(51, 80)));
   EXPECT_EQ(collect_until(30).size(), 30u);
-  ASSERT_TRUE(wait_for([&] { return alvo.count(kMsgTamponPlein) >= 2; }));
-  EXPECT_EQ(alvo.count(kMsgTamponPlein), 2);
+  ASSERT_TRUE(wait_for([&] { return alvo.count(contrats::vers_alvo::kTamponPlein) >= 2; }));
+  EXPECT_EQ(alvo.count(contrats::vers_alvo::kTamponPlein), 2);
 }
 
 TEST_F(Centrale, RouteSentencesReachTheOutputPortOnlyWhileAlvoRuns) {
@@ -175,8 +179,8 @@ TEST_F(Centrale, RouteSentencesReachTheOutputPortOnlyWhileAlvoRuns) {
   write_vtrack(etat_type());
   auto alvo = std::make_unique<AlvoStandIn>();
   ASSERT_TRUE(inst_.start());
-  ASSERT_TRUE(inst_.send(kMsgActiver));
-  ASSERT_TRUE(inst_.send(kMsgRecharger));
+  ASSERT_TRUE(inst_.send(contrats::vers_centrale::kActiverPorts));
+  ASSERT_TRUE(inst_.send(contrats::vers_centrale::kRechargerRoute));
   const Lines got = read_lines(out, 5);
   ASSERT_GE(got.size(), 5u);
   EXPECT_EQ(Lines(got.begin(), got.begin() + 5), phrases_type());
@@ -196,21 +200,52 @@ TEST_F(Centrale, RouteSentencesReachTheOutputPortOnlyWhileAlvoRuns) {
   }, 4500)) << rest;
 }
 
-TEST_F(Centrale, VtrackOfTheWrongSizeKeepsTheLastRouteState) {
+TEST_F(Centrale, UnreadableVtrackKeepsTheLastRouteStateAndALongerFileIsItsFirstRecord) {
   auto& out = slot(1);
   set_mult(ChampMult::Tracking, "Vrai");
   write_vtrack(etat_type());
   AlvoStandIn alvo;
   ASSERT_TRUE(inst_.start());
-  ASSERT_TRUE(inst_.send(kMsgActiver));
-  ASSERT_TRUE(inst_.send(kMsgRecharger));
+  ASSERT_TRUE(inst_.send(contrats::vers_centrale::kActiverPorts));
+  ASSERT_TRUE(inst_.send(contrats::vers_centrale::kRechargerRoute));
   ASSERT_GE(read_lines(out, 3).size(), 3u);
-  std::ofstream(inst_.data() / "vtrack.dat", std::ios::binary | std::ios::trunc) << std::string(100, 'x');
-  ASSERT_TRUE(inst_.send(kMsgRecharger));
-  const Lines next = read_lines(out, 3);
-  ASSERT_GE(next.size(), 3u);
-  EXPECT_EQ(next[0], phrases_type()[0]);
-  EXPECT_NE(inst_.errors().find("enregistrement incomplet"), std::string::npos) << inst_.errors();
+
+  const auto record = contrats::encoder_vtrack(etat_type());
+  const std::string bytes(reinterpret_cast<const char*>(record.data()), record.size());
+  std::string long_name = bytes;
+  long_name[0] = 21;
+  struct Bad {
+    std::string name;
+    std::string bytes;
+    std::string error;
+  };
+  const Bad bad[] = {
+      {"too short", std::string(100, 'x'), "100 octets au lieu de 208"},
+      {"one byte short", bytes.substr(0, 207), "207 octets au lieu de 208"},
+      {"name length 21", long_name, "nom de WP trop long"},
+  };
+  for (const auto& c : bad) {
+    write_vtrack_bytes(c.bytes);
+    ASSERT_TRUE(inst_.send(contrats::vers_centrale::kRechargerRoute)) << c.name;
+    const Lines next = read_lines(out, 3);
+    ASSERT_GE(next.size(), 3u) << c.name;
+    EXPECT_EQ(next[0], phrases_type()[0]) << c.name;
+    EXPECT_NE(inst_.errors().find(c.error), std::string::npos) << c.name << "\n" << inst_.errors();
+  }
+
+  // Two records: the first one is the route state.
+  auto wp2 = etat_type();
+  wp2.nom_wp = "WP2";
+  const auto second = contrats::encoder_vtrack(etat_type());
+  const auto first = contrats::encoder_vtrack(wp2);
+  write_vtrack_bytes(std::string(reinterpret_cast<const char*>(first.data()), first.size()) +
+                     std::string(reinterpret_cast<const char*>(second.data()), second.size()));
+  ASSERT_TRUE(inst_.send(contrats::vers_centrale::kRechargerRoute));
+  std::string received;
+  EXPECT_TRUE(wait_for([&] {
+    out.read_into(received);
+    return received.find(",WP2*") != std::string::npos;
+  })) << received;
 }
 
 TEST_F(Centrale, ReemissionCopiesEachAcceptedPacketUnchangedToTheOutputPort) {
@@ -219,7 +254,7 @@ TEST_F(Centrale, ReemissionCopiesEachAcceptedPacketUnchangedToTheOutputPort) {
   set_mult(ChampMult::Port, "COM2");
   set_mult(ChampMult::Reemission, "Vrai");
   ASSERT_TRUE(inst_.start());
-  ASSERT_TRUE(inst_.send(kMsgActiver));
+  ASSERT_TRUE(inst_.send(contrats::vers_centrale::kActiverPorts));
   ASSERT_TRUE(in.write("$first*00\r\nnoise\r\n$GPGGA,1*4F\r\n$GPRMC,2*00\r\n"));
   EXPECT_EQ(read_lines(out, 2), (Lines{"$GPGGA,1*4F", "$GPRMC,2*00"}));
 }
@@ -228,7 +263,7 @@ TEST_F(Centrale, LostPortIsReportedTheOthersGoOnAndItReopensWhenBack) {
   auto& a = slot(1);
   auto& b = slot(2);
   ASSERT_TRUE(inst_.start());
-  ASSERT_TRUE(inst_.send(kMsgActiver));
+  ASSERT_TRUE(inst_.send(contrats::vers_centrale::kActiverPorts));
   ASSERT_TRUE(a.write("$first*00\r\n$A1*00\r\n"));
   ASSERT_TRUE(b.write("$first*00\r\n$B1*00\r\n"));
   collect_until(2);
@@ -243,7 +278,7 @@ TEST_F(Centrale, LostPortIsReportedTheOthersGoOnAndItReopensWhenBack) {
   // The device comes back: a new activation reopens only the lost slot and
   // keeps what the buffer holds.
   ASSERT_TRUE(b.start());
-  ASSERT_TRUE(inst_.send(kMsgActiver));
+  ASSERT_TRUE(inst_.send(contrats::vers_centrale::kActiverPorts));
   ASSERT_TRUE(b.write("$first*00\r\n$B2*00\r\n"));
   ASSERT_TRUE(a.write("$A3*00\r\n"));
   const Lines lines = collect_until(5);
@@ -263,7 +298,7 @@ TEST_F(Centrale, DeviceAbsentAtActivationIsOpenedWhenItAppearsAndAgainAfterItWas
     c.set_port(1, ChampPort::Etat, "1");
   }
   ASSERT_TRUE(inst_.start());
-  ASSERT_TRUE(inst_.send(kMsgActiver));
+  ASSERT_TRUE(inst_.send(contrats::vers_centrale::kActiverPorts));
   EXPECT_TRUE(wait_for([&] { return inst_.errors().find("COM1 : Périphérique absent") != std::string::npos; }))
       << inst_.errors();
   EXPECT_EQ(inst_.configuration().port(1).etat, "1");  // the user's mark is kept
@@ -306,7 +341,7 @@ TEST_F(Centrale, ReemissionToAnOutputPortThatIsNotActivatedIsReported) {
   set_mult(ChampMult::Port, "COM2");  // not marked
   set_mult(ChampMult::Reemission, "Vrai");
   ASSERT_TRUE(inst_.start());
-  ASSERT_TRUE(inst_.send(kMsgActiver));
+  ASSERT_TRUE(inst_.send(contrats::vers_centrale::kActiverPorts));
   ASSERT_TRUE(in.write("$first*00\r\n$GPGGA,1*4F\r\n"));
   collect_until(1);
   EXPECT_TRUE(wait_for([&] {
@@ -317,13 +352,13 @@ TEST_F(Centrale, ReemissionToAnOutputPortThatIsNotActivatedIsReported) {
 TEST_F(Centrale, ReleaseClosesThePortsAndClearsTheBuffer) {
   auto& a = slot(1);
   ASSERT_TRUE(inst_.start());
-  ASSERT_TRUE(inst_.send(kMsgActiver));
+  ASSERT_TRUE(inst_.send(contrats::vers_centrale::kActiverPorts));
   ASSERT_TRUE(a.write("$first*00\r\n$A1*00\r\n"));
   collect_until(1);
-  ASSERT_TRUE(inst_.send(kMsgLiberer));
+  ASSERT_TRUE(inst_.send(contrats::vers_centrale::kLibererPorts));
   EXPECT_EQ(*inst_.collect(), Lines{});
   // Activated again: its first packet is dropped again.
-  ASSERT_TRUE(inst_.send(kMsgActiver));
+  ASSERT_TRUE(inst_.send(contrats::vers_centrale::kActiverPorts));
   ASSERT_TRUE(a.write("$A2*00\r\n$A3*00\r\n"));
   EXPECT_EQ(collect_until(1), (Lines{"$A3*00"}));
 }
@@ -332,7 +367,7 @@ TEST_F(Centrale, PortWithoutDeviceFallsBackToInactiveInItsRow) {
   slot(1);
   inst_.configuration().set_port(2, ChampPort::Etat, "1");  // COM2 has no mapping
   ASSERT_TRUE(inst_.start());
-  ASSERT_TRUE(inst_.send(kMsgActiver));
+  ASSERT_TRUE(inst_.send(contrats::vers_centrale::kActiverPorts));
   EXPECT_TRUE(wait_for([&] { return inst_.configuration().port(2).etat == "0"; }));
   EXPECT_EQ(inst_.configuration().port(1).etat, "1");
 }
@@ -340,11 +375,11 @@ TEST_F(Centrale, PortWithoutDeviceFallsBackToInactiveInItsRow) {
 TEST_F(Centrale, CloseIsRefusedWhileAlvoRunsAnd1129EndsItOnceAlvoIsGone) {
   auto alvo = std::make_unique<AlvoStandIn>();
   ASSERT_TRUE(inst_.start());
-  EXPECT_EQ(platform::send_message(kTitreCentrale, platform::WM_CLOSE), 0);
+  EXPECT_EQ(platform::send_message(contrats::kTitreCentrale, platform::WM_CLOSE), 0);
   EXPECT_TRUE(inst_.running());
-  EXPECT_TRUE(platform::find_window(kTitreCentrale));
+  EXPECT_TRUE(platform::find_window(contrats::kTitreCentrale));
   alvo.reset();
-  ASSERT_TRUE(inst_.post(kMsgTerminer));
+  ASSERT_TRUE(inst_.post(contrats::vers_centrale::kTerminer));
   ASSERT_TRUE(inst_.wait_exit());
   EXPECT_EQ(inst_.exit_status(), QProcess::NormalExit);
   EXPECT_EQ(inst_.exit_code(), 0);
@@ -352,7 +387,7 @@ TEST_F(Centrale, CloseIsRefusedWhileAlvoRunsAnd1129EndsItOnceAlvoIsGone) {
 
 TEST_F(Centrale, CloseWithoutAlvoEndsTheProgram) {
   ASSERT_TRUE(inst_.start());
-  EXPECT_EQ(platform::send_message(kTitreCentrale, platform::WM_CLOSE), 1);
+  EXPECT_EQ(platform::send_message(contrats::kTitreCentrale, platform::WM_CLOSE), 1);
   ASSERT_TRUE(inst_.wait_exit());
   EXPECT_EQ(inst_.exit_code(), 0);
 }
@@ -361,7 +396,7 @@ TEST_F(Centrale, CorruptPortconfigIsReportedAndNeitherCrashesNorIsOverwritten) {
   const std::string junk = "pas une table\x01\x02\x03";
   std::ofstream(inst_.data() / "bd/portconfig.db", std::ios::binary) << junk;
   ASSERT_TRUE(inst_.start());
-  ASSERT_TRUE(inst_.send(kMsgActiver));
+  ASSERT_TRUE(inst_.send(contrats::vers_centrale::kActiverPorts));
   EXPECT_EQ(*inst_.collect(), Lines{});
   EXPECT_TRUE(inst_.running());
   EXPECT_NE(inst_.errors().find("Configuration illisible"), std::string::npos) << inst_.errors();

@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "centrale/route_sentences.hpp"
@@ -17,7 +18,7 @@ namespace {
 using test::etat_type;
 
 TEST(RouteSentences, EverySentenceMatchesTheOneWorkedOutByHand) {
-  const EtatRoute e = etat_type();
+  const contrats::EnregistrementVtrack e = etat_type();
   const auto& expected = test::phrases_type();
   EXPECT_EQ(phrase_wpl(e), expected[0]);
   // Magnetic bearing 45.68 + 3 = 48.68 -> 048.6.
@@ -29,24 +30,24 @@ TEST(RouteSentences, EverySentenceMatchesTheOneWorkedOutByHand) {
 }
 
 TEST(RouteSentences, UnknownVariationLeavesBwcMagneticEmptyAndApbTrue) {
-  EtatRoute e = etat_type();
+  contrats::EnregistrementVtrack e = etat_type();
   e.variation = 0.0;
   EXPECT_EQ(phrase_bwc(e), "$GPBWC,140509,4730.00,S,00215.00,W,045.6,T,,,012.3,N,WP1*51");
   EXPECT_EQ(phrase_apb(e), "$GPAPB,A,A,0.05,R,N,V,V,050.0,T,WP1,045.6,T,358.5,T*06");
 }
 
 TEST(RouteSentences, RmbArrivalStatusTurnsAtOneHundredthOfAMile) {
-  EtatRoute e = etat_type();
+  contrats::EnregistrementVtrack e = etat_type();
   const std::pair<double, char> cases[] = {{0.009, 'A'}, {0.01, 'A'}, {0.011, 'V'}, {0.0, 'A'}};
   for (const auto& [distance, status] : cases) {
-    e.navire_wp.longueur = distance;
+    e.navire_wp.distance = distance;
     const std::string s = phrase_rmb(e);
     EXPECT_EQ(s[s.size() - 4], status) << distance << " " << s;
   }
 }
 
 TEST(RouteSentences, TickSendsTheCheckedGroupsInOrderAndNothingWithoutWaypoint) {
-  EtatRoute e = etat_type();
+  contrats::EnregistrementVtrack e = etat_type();
   const auto all = phrases_route(e, {true, true, true});
   ASSERT_EQ(all.size(), 5u);
   const char* types[] = {"$GPWPL", "$GPBWC", "$GPXTE", "$GPRMB", "$GPAPB"};
@@ -59,8 +60,8 @@ TEST(RouteSentences, TickSendsTheCheckedGroupsInOrderAndNothingWithoutWaypoint) 
 }
 
 TEST(RouteSentences, CorruptStateSendsNothingRatherThanAMalformedField) {
-  EtatRoute e = etat_type();
-  e.navire_wp.direction = std::numeric_limits<double>::quiet_NaN();
+  contrats::EnregistrementVtrack e = etat_type();
+  e.navire_wp.cap = std::numeric_limits<double>::quiet_NaN();
   EXPECT_THROW(phrases_route(e, {true, false, false}), std::invalid_argument);
   e = etat_type();
   e.wp.latitude = 123.0;
@@ -68,9 +69,21 @@ TEST(RouteSentences, CorruptStateSendsNothingRatherThanAMalformedField) {
 }
 
 TEST(RouteSentences, WaypointNameWithSeparatorsCannotShiftTheFields) {
-  EtatRoute e = etat_type();
-  e.nom_wp = "A,B*";
-  EXPECT_EQ(phrase_wpl(e).substr(0, 31), "$GPWPL,4730.00,S,00215.00,W,A_B");
+  // The record's name is UTF-8; the sentence takes one "_" per character the
+  // field cannot carry, as the Windows-1252 byte was one character.
+  const std::pair<const char*, const char*> cases[] = {
+      {"A,B*", "A_B_"},
+      {"Br\u00E9hat", "Br_hat"},
+      {"\u0152il $2", "_il _2"},
+      {"\u00C9t\u00E9~", "_t__"},
+      {"\u4E2D", "?"},  // no Windows-1252 byte
+  };
+  contrats::EnregistrementVtrack e = etat_type();
+  for (const auto& [name, field] : cases) {
+    e.nom_wp = name;
+    const std::string s = phrase_wpl(e);
+    EXPECT_EQ(s.substr(0, s.find('*')), std::string("$GPWPL,4730.00,S,00215.00,W,") + field) << name;
+  }
 }
 
 TEST(RouteSentences, MarkExportWritesAThousandthDigit) {
@@ -78,11 +91,11 @@ TEST(RouteSentences, MarkExportWritesAThousandthDigit) {
 }
 
 TEST(RouteSentences, AnIndependentParserReadsEveryFieldAndChecksum) {
-  EtatRoute e = etat_type();
+  contrats::EnregistrementVtrack e = etat_type();
   std::vector<std::string> sentences = phrases_route(e, {true, true, true});
   e.variation = 0.0;
   e.xte = 0.12;
-  e.navire_wp.longueur = 0.009;
+  e.navire_wp.distance = 0.009;
   for (auto& s : phrases_route(e, {true, true, true})) sentences.push_back(s);
   sentences.push_back(phrase_wpl_marque(47.5, -3.25, "M1"));
 

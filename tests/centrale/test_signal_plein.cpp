@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "centrale/intake.hpp"
 #include "centrale/posteur_bus.hpp"
 #include "centrale/signal_plein.hpp"
+#include "shared/contrats/messages.hpp"
 
 namespace corvel::centrale {
 namespace {
@@ -32,7 +34,7 @@ TEST(SignalPlein, OncePerFillingNotOnEveryPacketWhileFull) {
   EXPECT_EQ(remplir(19), 0);
   EXPECT_EQ(remplir(500), 1);  // full from the 20th line on: one signal
   b.mark_written();
-  b.clear_written();  // 1125
+  b.clear_written();  // vers_centrale::kRechargerRoute
   signal.rearmer();
   EXPECT_EQ(remplir(19), 0);
   EXPECT_EQ(remplir(100), 1);  // the next filling
@@ -108,24 +110,31 @@ class Receveur {
   std::vector<std::string> recus_;
 };
 
+// What Receveur records of one post.
+std::string recu(std::string_view titre, std::uint32_t msg) { return std::string(titre) + ":" + std::to_string(msg); }
+
 TEST(PosteurBus, PostingReturnsWhileTheReceiverIsStalledAndASignalWaitingIsNotQueuedTwice) {
+  const std::string alvo(contrats::kTitreAlvo);
+  const std::string repetiteurs(contrats::kTitreRepetiteurs);
+  constexpr auto kPlein = contrats::vers_alvo::kTamponPlein;
+  constexpr auto kJauges = contrats::vers_repetiteurs::kRafraichirJauges;
   Receveur receveur;
   PosteurBus posteur([&](const std::string& t, std::uint32_t m) { return receveur.recevoir(t, m); });
-  for (int i = 0; i < 50; ++i) posteur.poster("alvo_exe", 1131);
-  posteur.poster("repetiteurs", 1228);
-  posteur.poster("alvo_exe", 1131);
+  for (int i = 0; i < 50; ++i) posteur.poster(alvo, kPlein);
+  posteur.poster(repetiteurs, kJauges);
+  posteur.poster(alvo, kPlein);
   posteur.poster("fin", 1);
   receveur.liberer();
   const auto recus = receveur.attendre("fin:1");
   EXPECT_EQ(receveur.forces(), 0);
-  // The first 1131 may have been under way already when the next came: one
-  // more then, never fifty.
-  const auto signaux = std::count(recus.begin(), recus.end(), "alvo_exe:1131");
+  // The first full-buffer signal may have been under way already when the
+  // next came: one more then, never fifty.
+  const auto signaux = std::count(recus.begin(), recus.end(), recu(alvo, kPlein));
   EXPECT_GE(signaux, 1);
   EXPECT_LE(signaux, 2);
-  EXPECT_EQ(recus.front(), "alvo_exe:1131");
+  EXPECT_EQ(recus.front(), recu(alvo, kPlein));
   EXPECT_EQ(recus.back(), "fin:1");  // in the order asked
-  EXPECT_EQ(std::count(recus.begin(), recus.end(), "repetiteurs:1228"), 1);
+  EXPECT_EQ(std::count(recus.begin(), recus.end(), recu(repetiteurs, kJauges)), 1);
 }
 
 TEST(PosteurBus, UndeliveredPostsAreCounted) {
@@ -138,8 +147,8 @@ TEST(PosteurBus, UndeliveredPostsAreCounted) {
     cv.notify_all();
     return titre != "absent";
   });
-  posteur.poster("absent", 1131);
-  posteur.poster("present", 1131);
+  posteur.poster("absent", contrats::vers_alvo::kTamponPlein);
+  posteur.poster("present", contrats::vers_alvo::kTamponPlein);
   std::unique_lock lock(m);
   cv.wait(lock, [&] { return appels == 2; });
   lock.unlock();

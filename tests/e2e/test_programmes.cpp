@@ -15,7 +15,8 @@
 #include "alvo/charts/carte.hpp"
 #include "alvo/charts/catalogue.hpp"
 #include "centrale/configuration.hpp"
-#include "installation.hpp"
+#include "attente.hpp"
+#include "branchement.hpp"
 #include "platform/bus_client.hpp"
 #include "platform/bus_message.hpp"
 #include "platform/ini_file.hpp"
@@ -85,10 +86,10 @@ std::set<std::string> mmsi_json(const std::string& json) {
 class Programmes : public ::testing::Test {
  protected:
   void SetUp() override {
-    inst_ = std::make_unique<InstallationDemo>();
-    gnss_ = &inst_->port(1, "$");
-    ais_ = &inst_->port(2, "!");
-    sortie_ = &inst_->port(3, "$");
+    inst_ = std::make_unique<Installation>();
+    gnss_ = &brancher(*inst_, 1, "$");
+    ais_ = &brancher(*inst_, 2, "!");
+    sortie_ = &brancher(*inst_, 3, "$");
     centrale::Configuration c(inst_->donnees());
     c.set_mult(centrale::ChampMult::Port, "COM3");
     c.set_mult(centrale::ChampMult::Lignes, "20");
@@ -99,34 +100,27 @@ class Programmes : public ::testing::Test {
     gx_.aller_a(kDebutGnss);
   }
   void TearDown() override {
-    if (HasFailure()) std::cerr << "alvo_exe :\n" << centrale::test::read_file(inst_->racine() / "alvo.err") << "\n";
+    if (HasFailure()) std::cerr << "alvo_exe :\n" << (alvo_ ? alvo_->erreurs() : std::string()) << "\n";
     arreter_alvo();
     // A centrale left running by a killed alvo_exe ends on 1129 once alvo_exe is gone.
     if (platform::find_window("centrale")) {
       platform::post_message("centrale", 1128);
       platform::post_message("centrale", 1129);
-      centrale::test::wait_for([] { return !platform::find_window("centrale"); }, 10000);
+      support::attendre([] { return !platform::find_window("centrale"); }, 10000);
     }
     if (auto pid = pid_centrale(inst_->donnees())) ::kill(*pid, SIGKILL);
     inst_.reset();
   }
 
   void demarrer_alvo() {
-    alvo_ = std::make_unique<QProcess>();
-    alvo_->setProcessEnvironment(inst_->environnement());
-    alvo_->setWorkingDirectory(QString::fromStdString(inst_->donnees().string()));
-    alvo_->setStandardOutputFile(QProcess::nullDevice());
-    alvo_->setStandardErrorFile(QString::fromStdString((inst_->racine() / "alvo.err").string()), QIODevice::Append);
-    alvo_->start(QStringLiteral(CORVEL_BIN_DIR "/alvo_exe"), {QStringLiteral("71402563")});
-    ASSERT_TRUE(alvo_->waitForStarted(20000));
+    alvo_ = inst_->programme("alvo_exe");
+    ASSERT_TRUE(alvo_->demarrer({QStringLiteral("71402563")}));
     ASSERT_TRUE(attendre([] { return platform::find_window("alvo_exe") && platform::find_window("centrale"); }));
   }
   void arreter_alvo() {
-    if (!alvo_ || alvo_->state() == QProcess::NotRunning) return;
-    alvo_->kill();
-    alvo_->waitForFinished(20000);
+    if (alvo_) alvo_->tuer();
   }
-  bool alvo_tourne() const { return alvo_ && alvo_->state() == QProcess::Running; }
+  bool alvo_tourne() const { return alvo_ && alvo_->tourne(); }
 
   // One step of the replay: the GNSS line by line at about four times its
   // recorded pace, an AIS sentence every 250 ms. A cycle reads the first
@@ -145,7 +139,7 @@ class Programmes : public ::testing::Test {
     }
   }
   bool attendre(const std::function<bool()>& condition, int ms = kAttenteMs) {
-    return centrale::test::wait_for(
+    return support::attendre(
         [&] {
           alimenter();
           return condition();
@@ -173,7 +167,7 @@ class Programmes : public ::testing::Test {
     }
   }
 
-  std::unique_ptr<InstallationDemo> inst_;
+  std::unique_ptr<Installation> inst_;
   PtyPair* gnss_ = nullptr;
   PtyPair* ais_ = nullptr;
   PtyPair* sortie_ = nullptr;
@@ -184,7 +178,7 @@ class Programmes : public ::testing::Test {
   bool alimentation_ = true;
   int pas_ = 0;
   std::chrono::steady_clock::time_point dernier_envoi_{};
-  std::unique_ptr<QProcess> alvo_;
+  std::unique_ptr<support::Programme> alvo_;
 };
 
 TEST_F(Programmes, HistoryPositionsAisAndChartFollowTheRecordingAndClosingEndsCentrale) {
@@ -264,9 +258,9 @@ TEST_F(Programmes, HistoryPositionsAisAndChartFollowTheRecordingAndClosingEndsCe
 
   // Close: alvo_exe ends, then centrale.
   ASSERT_TRUE(platform::post_message("alvo_exe", platform::WM_CLOSE));
-  ASSERT_TRUE(alvo_->waitForFinished(30000));
-  EXPECT_EQ(alvo_->exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(alvo_->exitCode(), 0);
+  ASSERT_TRUE(alvo_->attendre_fin(30000));
+  EXPECT_EQ(alvo_->statut_sortie(), QProcess::NormalExit);
+  EXPECT_EQ(alvo_->code_sortie(), 0);
   EXPECT_TRUE(attendre([] { return !platform::find_window("centrale"); }, 20000));
   EXPECT_TRUE(attendre([&] { return !pid_centrale(inst_->donnees()); }, 20000));
 }
@@ -297,8 +291,8 @@ TEST_F(Programmes, KilledCentraleLeavesAlvoCyclingOnTheLastPositionAndTheTablesS
   tables_lisibles();
   // The close still works without centrale.
   ASSERT_TRUE(platform::post_message("alvo_exe", platform::WM_CLOSE));
-  ASSERT_TRUE(alvo_->waitForFinished(30000));
-  EXPECT_EQ(alvo_->exitCode(), 0);
+  ASSERT_TRUE(alvo_->attendre_fin(30000));
+  EXPECT_EQ(alvo_->code_sortie(), 0);
 }
 
 TEST_F(Programmes, AlvoKilledDuringACycleLeavesEveryTableReadableAndStartsAgain) {
@@ -309,9 +303,9 @@ TEST_F(Programmes, AlvoKilledDuringACycleLeavesEveryTableReadableAndStartsAgain)
     platform::post_message("alvo_exe", 1131);
     return fs::exists(inst_->donnees() / "nmea.txt");
   }));
-  ::kill(static_cast<pid_t>(alvo_->processId()), SIGKILL);
-  ASSERT_TRUE(alvo_->waitForFinished(20000));
-  EXPECT_EQ(alvo_->exitStatus(), QProcess::CrashExit);
+  alvo_->signaler(SIGKILL);
+  ASSERT_TRUE(alvo_->attendre_fin(20000));
+  EXPECT_EQ(alvo_->statut_sortie(), QProcess::CrashExit);
 
   tables_lisibles();
   const auto lignes = positions_historique(historique()).size();
@@ -330,8 +324,8 @@ TEST_F(Programmes, AlvoKilledDuringACycleLeavesEveryTableReadableAndStartsAgain)
     EXPECT_TRUE(attendre([&] { return pid_centrale(inst_->donnees()) != ancienne; }, 20000));
   }
   ASSERT_TRUE(platform::post_message("alvo_exe", platform::WM_CLOSE));
-  ASSERT_TRUE(alvo_->waitForFinished(30000));
-  EXPECT_EQ(alvo_->exitCode(), 0);
+  ASSERT_TRUE(alvo_->attendre_fin(30000));
+  EXPECT_EQ(alvo_->code_sortie(), 0);
 }
 
 }  // namespace

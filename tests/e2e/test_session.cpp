@@ -14,12 +14,12 @@
 #include <cmath>
 #include <sstream>
 
-#include "qt_application.hpp"
 #include "alvo/navdata/marques.hpp"
 #include "alvo/ownship/vtrack.hpp"
 #include "alvo/session/session.hpp"
 #include "centrale/configuration.hpp"
-#include "installation.hpp"
+#include "attente.hpp"
+#include "branchement.hpp"
 #include "platform/bus_client.hpp"
 #include "platform/table.hpp"
 
@@ -70,8 +70,8 @@ std::vector<std::string> champs(const std::string& phrase) {
 class SessionCentrale : public ::testing::Test {
  protected:
   void SetUp() override {
-    gnss_ = &inst_.port(1, "$");
-    sortie_ = &inst_.port(3, "$");
+    gnss_ = &brancher(inst_, 1, "$");
+    sortie_ = &brancher(inst_, 3, "$");
     centrale::Configuration c(inst_.donnees());
     c.set_mult(centrale::ChampMult::Port, "COM3");
     c.set_mult(centrale::ChampMult::Tracking, "Vrai");
@@ -91,7 +91,7 @@ class SessionCentrale : public ::testing::Test {
     if (alimentation_) gnss_->write(gx_.suivantes(6));
   }
   bool attendre(const std::function<bool()>& condition, int ms = kAttenteMs) {
-    return centrale::test::wait_for(
+    return support::attendre(
         [&] {
           alimenter();
           return condition();
@@ -129,7 +129,7 @@ class SessionCentrale : public ::testing::Test {
     return trouvee;
   }
 
-  InstallationDemo inst_;
+  Installation inst_;
   PtyPair* gnss_ = nullptr;
   PtyPair* sortie_ = nullptr;
   Enregistrement gx_{kVoyages / "gx.to.gavres.nmea"};

@@ -158,5 +158,31 @@ TEST(Cp1252, DegreeSignAndAccentsSurviveTheRoundTrip) {
   EXPECT_EQ(Utf8VersCp1252(u), cp);
 }
 
+// The engine reads its definitions with the suite's converter: the five bytes
+// Windows leaves unassigned survive the load, and text that is not UTF-8 does
+// not slip through as raw bytes (angle texts take the lone degree byte on
+// their own, see above).
+TEST(Cp1252, TheEngineConvertsAsTheRestOfTheSuite) {
+  struct Cas {
+    std::string entree;
+    std::string sortie;
+  };
+  const Cas vers_utf8[] = {
+      {"\x81\x8D\x8F\x90\x9D", "\u0081\u008D\u008F\u0090\u009D"},
+      {"\x92\x9C\xB0", "\u2019\u0153\u00B0"},
+  };
+  for (const auto& c : vers_utf8) {
+    EXPECT_EQ(Cp1252VersUtf8(c.entree), c.sortie) << c.entree;
+    EXPECT_EQ(Utf8VersCp1252(c.sortie), c.entree) << c.entree;
+  }
+  const Cas vers_cp1252[] = {
+      {"2\xB0" "20'", "2?20'"},  // a lone Windows-1252 degree sign is not UTF-8
+      {"\xC3" "A", "?A"},        // truncated sequence, the next character kept
+      {"\xC0\xAF", "??"},        // overlong form
+      {"\u4E2D", "?"},           // no Windows-1252 byte
+  };
+  for (const auto& c : vers_cp1252) EXPECT_EQ(Utf8VersCp1252(c.entree), c.sortie) << c.entree;
+}
+
 }  // namespace
 }  // namespace corvel::geodesy

@@ -23,7 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "pty_pair.hpp"
 #include "qt_application.hpp"
+#include "temp_dir.hpp"
 #include "platform/packet_framer.hpp"
 #include "platform/qt/serial_link.hpp"
 #include "platform/serial_settings.hpp"
@@ -35,40 +37,18 @@ const auto* const kApp = ::testing::AddGlobalTestEnvironment(new QtApplication<Q
 
 constexpr int kWaitMs = 20000;  // upper bound on each condition wait, never a pause
 
-// Two pseudo-terminals joined by socat; killing socat makes both vanish.
+// A cable between two links of the test: a socat pseudo-terminal pair whose
+// both ends the links open; killing socat makes both vanish.
 class PtyPair {
  public:
-  PtyPair() {
-    a_ = dir_.filePath("a");
-    b_ = dir_.filePath("b");
-    socat_.setProgram("socat");
-    socat_.setArguments({"-d", "-d", "pty,raw,echo=0,link=" + a_, "pty,raw,echo=0,link=" + b_});
-    // Its notices ("PTY is ...") would only clutter the test output.
-    socat_.setStandardOutputFile(QProcess::nullDevice());
-    socat_.setStandardErrorFile(QProcess::nullDevice());
-    socat_.start();
-    started_ = socat_.waitForStarted(kWaitMs) &&
-               QTest::qWaitFor([&] { return QFileInfo::exists(a_) && QFileInfo::exists(b_); },
-                               kWaitMs);
-  }
-  ~PtyPair() { kill(); }
-  PtyPair(const PtyPair&) = delete;
-  PtyPair& operator=(const PtyPair&) = delete;
-
-  bool started() const { return started_; }
-  const QString& a() const { return a_; }
-  const QString& b() const { return b_; }
-  void kill() {
-    if (socat_.state() == QProcess::NotRunning) return;
-    socat_.kill();
-    socat_.waitForFinished(kWaitMs);
-  }
+  bool started() const { return pair_.started(); }
+  QString a() const { return QString::fromStdString(pair_.far()); }
+  QString b() const { return QString::fromStdString(pair_.device()); }
+  void kill() { pair_.kill(); }
 
  private:
-  QTemporaryDir dir_;
-  QString a_, b_;
-  QProcess socat_;
-  bool started_ = false;
+  TempDir dir_;
+  support::PtyPair pair_{dir_.path(), "cable", true, support::PtyPair::FarEnd::Free};
 };
 
 // Records every packet a link delivers, with its tag.

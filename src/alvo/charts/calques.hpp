@@ -64,6 +64,7 @@ struct MarqueCarte {
   shared::t_position position;
   int calque = 1;      // 1 to 10
   std::string icone;   // "fichier icon"
+  int route = -1;      // "Route_suivie": a target's course, whole degrees; negative when none
 };
 
 class SourceMarques {

@@ -2,11 +2,17 @@
 
 #include <QFont>
 #include <QImageReader>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 #include <QPolygon>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#ifdef __SSE2__
+#include <immintrin.h>
+#endif
 
 #include "alvo/charts/carte.hpp"
 #include "alvo/charts/orthodromie.hpp"
@@ -22,6 +28,7 @@ namespace {
 constexpr int kTailleIcone = 16;
 constexpr int kLongueurNom = 20;
 constexpr int kBorne = 4000;
+constexpr int kCalqueCibles = 8;  // "Relevés AIS/Arpa"
 
 QString texte(const std::string& s) { return QString::fromStdString(s); }
 
@@ -128,9 +135,311 @@ void cadres_cartes(const t_carte& carte, const std::vector<FicheCarte>& fiches, 
   p.restore();
 }
 
-const QImage& IconesMarques::icone(const std::string& fichier) {
-  auto it = icones_.find(fichier);
-  if (it != icones_.end()) return it->second;
+Vignette::Vignette(const QImage& image, int dx, int dy)
+    : image_(image.convertToFormat(QImage::Format_ARGB32_Premultiplied)),
+      dx_(dx),
+      dy_(dy),
+      largeur_(image_.width()),
+      hauteur_(image_.height()) {
+  const int w = largeur_;
+  grande_ = w >= (1 << kBitsLongueur) || hauteur_ >= (1 << kBitsY);
+  if (grande_ || image_.isNull()) return;
+  noire_ = true;
+  for (int y = 0; y < hauteur_ && noire_; ++y) {
+    const auto* ligne = reinterpret_cast<const std::uint32_t*>(image_.constScanLine(y));
+    for (int x = 0; x < w && noire_; ++x) noire_ = (ligne[x] & 0x00ffffffU) == 0;
+  }
+  // A transparent pixel blended leaves the chart as it is, so short gaps are
+  // kept inside a run: one longer run costs less than two short ones.
+  constexpr int kTrou = 8;
+  for (int y = 0; y < hauteur_; ++y) {
+    const auto* ligne = reinterpret_cast<const std::uint32_t*>(image_.constScanLine(y));
+    int x = 0;
+    while (x < w) {
+      if (qAlpha(ligne[x]) == 0) {
+        ++x;
+        continue;
+      }
+      const int debut = x;
+      int fin = x;  // past the last non-transparent pixel of the run
+      bool opaque = true;
+      while (x < w && x - fin < kTrou) {
+        if (qAlpha(ligne[x]) != 0) {
+          opaque = opaque && qAlpha(ligne[x]) == 255 && x == fin;
+          fin = x + 1;
+        }
+        ++x;
+      }
+      const auto n = static_cast<std::uint32_t>(fin - debut);
+      runs_.push_back(static_cast<std::uint32_t>(debut) | (static_cast<std::uint32_t>(y) << kBitsX) |
+                      (n << (kBitsX + kBitsY)) | (opaque ? 1U << 31 : 0U));
+      if (noire_) {
+        std::uint32_t mot = 0;
+        for (std::uint32_t i = 0; i < n; ++i) {
+          mot |= static_cast<std::uint32_t>(qAlpha(ligne[debut + static_cast<int>(i)])) << (8 * (i % 4));
+          if (i % 4 == 3 || i + 1 == n) {
+            runs_.push_back(mot);
+            mot = 0;
+          }
+        }
+      } else {
+        runs_.insert(runs_.end(), ligne + debut, ligne + fin);
+      }
+      x = fin;
+    }
+  }
+}
+
+namespace {
+
+// x * a / 255 on each byte, rounded the way the raster engine does it, so
+// that stamped pixels are those it would have drawn.
+inline std::uint32_t multiplier_octets(std::uint32_t x, std::uint32_t a) {
+  std::uint64_t t = ((static_cast<std::uint64_t>(x) | (static_cast<std::uint64_t>(x) << 24)) & 0x00ff00ff00ff00ffULL) * a;
+  t = (t + ((t >> 8) & 0x00ff00ff00ff00ffULL) + 0x0080008000800080ULL) >> 8;
+  t &= 0x00ff00ff00ff00ffULL;
+  return static_cast<std::uint32_t>(t) | static_cast<std::uint32_t>(t >> 24);
+}
+
+#ifdef __SSE2__
+// Four pixels of source-over, with the same rounding per byte.
+inline void melanger4(std::uint32_t* d, __m128i src) {
+  const __m128i masque_rb = _mm_set1_epi32(0x00ff00ff);
+  const __m128i demi = _mm_set1_epi16(0x0080);
+  const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+  __m128i a = _mm_srli_epi32(_mm_xor_si128(src, _mm_set1_epi32(-1)), 24);  // 255 - alpha
+  a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+  __m128i rb = _mm_mullo_epi16(_mm_and_si128(dst, masque_rb), a);
+  __m128i ag = _mm_mullo_epi16(_mm_srli_epi16(dst, 8), a);
+  rb = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), demi), 8);
+  ag = _mm_add_epi16(_mm_add_epi16(ag, _mm_srli_epi16(ag, 8)), demi);
+  ag = _mm_andnot_si128(masque_rb, ag);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_add_epi32(src, _mm_or_si128(rb, ag)));
+}
+#endif
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define CORVEL_AVX2 1
+// Eight pixels at a time where the processor has AVX2, same arithmetic.
+__attribute__((target("avx2"))) void melanger8(std::uint32_t* d, __m256i src) {
+  const __m256i masque_rb = _mm256_set1_epi32(0x00ff00ff);
+  const __m256i demi = _mm256_set1_epi16(0x0080);
+  const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+  __m256i a = _mm256_srli_epi32(_mm256_xor_si256(src, _mm256_set1_epi32(-1)), 24);
+  a = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+  __m256i rb = _mm256_mullo_epi16(_mm256_and_si256(dst, masque_rb), a);
+  __m256i ag = _mm256_mullo_epi16(_mm256_srli_epi16(dst, 8), a);
+  rb = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), demi), 8);
+  ag = _mm256_add_epi16(_mm256_add_epi16(ag, _mm256_srli_epi16(ag, 8)), demi);
+  ag = _mm256_andnot_si256(masque_rb, ag);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_add_epi32(src, _mm256_or_si256(rb, ag)));
+}
+
+__attribute__((target("avx2"))) int melanger_avx2(std::uint32_t* d, const std::uint32_t* s, int n) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) melanger8(d + i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)));
+  return i;
+}
+
+__attribute__((target("avx2"))) int melanger_noir_avx2(std::uint32_t* d, const std::uint8_t* a, int n) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::int64_t huit = 0;
+    std::memcpy(&huit, a + i, sizeof huit);
+    melanger8(d + i, _mm256_slli_epi32(_mm256_cvtepu8_epi32(_mm_cvtsi64_si128(huit)), 24));
+  }
+  return i;
+}
+#endif
+
+// Source-over of premultiplied pixels: d = s + d * (255 - alpha(s)) / 255.
+void melanger(std::uint32_t* d, const std::uint32_t* s, int n, bool avx2) {
+  int i = 0;
+#ifdef CORVEL_AVX2
+  if (avx2) i = melanger_avx2(d, s, n);
+#else
+  (void)avx2;
+#endif
+#ifdef __SSE2__
+  for (; i + 4 <= n; i += 4) melanger4(d + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+#endif
+  for (; i < n; ++i) d[i] = s[i] + multiplier_octets(d[i], 255 - qAlpha(s[i]));
+}
+
+// The same for black pixels given by their alpha alone.
+void melanger_noir(std::uint32_t* d, const std::uint8_t* a, int n, bool avx2) {
+  int i = 0;
+#ifdef CORVEL_AVX2
+  if (avx2) i = melanger_noir_avx2(d, a, n);
+#else
+  (void)avx2;
+#endif
+#ifdef __SSE2__
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 4 <= n; i += 4) {
+    std::int32_t quatre = 0;
+    std::memcpy(&quatre, a + i, sizeof quatre);
+    const __m128i mots = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(quatre), zero), zero);
+    melanger4(d + i, _mm_slli_epi32(mots, 24));
+  }
+#endif
+  for (; i < n; ++i) {
+    const std::uint32_t s = static_cast<std::uint32_t>(a[i]) << 24;
+    d[i] = s + multiplier_octets(d[i], 255U - a[i]);
+  }
+}
+
+}  // namespace
+
+Tampon::Tampon(QPainter& painter, QImage& image) : painter_(painter) {
+  const bool direct = painter.device() == &image && painter.paintEngine() != nullptr &&
+                      painter.paintEngine()->type() == QPaintEngine::Raster &&
+                      painter.deviceTransform().type() == QTransform::TxNone && !painter.hasClipping() &&
+                      painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+                      painter.opacity() == 1.0 && image.isDetached() &&
+                      (image.format() == QImage::Format_RGB32 ||
+                       image.format() == QImage::Format_ARGB32_Premultiplied);
+  if (!direct) return;
+  pixels_ = reinterpret_cast<std::uint32_t*>(image.bits());
+#ifdef CORVEL_AVX2
+  avx2_ = __builtin_cpu_supports("avx2");
+#endif
+  ligne_ = image.bytesPerLine() / 4;
+  largeur_ = image.width();
+  hauteur_ = image.height();
+}
+
+Tampon::~Tampon() { finir(); }
+
+void Tampon::poser(const Vignette& v, int x, int y) {
+  if (v.nulle()) return;
+  x += v.dx_;
+  y += v.dy_;
+  if (pixels_ == nullptr || v.grande_) {
+    finir();  // what was posed before lies under it
+    painter_.drawImage(QPoint(x, y), v.image_);
+    return;
+  }
+  if (x >= largeur_ || y >= hauteur_ || x + v.largeur_ <= 0 || y + v.hauteur_ <= 0) return;
+  poses_.push_back({&v, x, y});
+}
+
+void Tampon::finir() {
+  // The chart was just restored from its clean copy, so the pixels under a
+  // vignette are seldom in cache: the rows of the vignettes a few ahead are
+  // asked for while this one is blended.
+  constexpr std::size_t kAvance = 4;
+  auto annoncer = [&](const Pose& pose) {
+#ifdef __SSE2__
+    const int haut = std::max(pose.y, 0);
+    const int bas = std::min(pose.y + pose.v->hauteur_, hauteur_);
+    const int gauche = std::clamp(pose.x, 0, largeur_ - 1);
+    const int droite = std::clamp(pose.x + pose.v->largeur_ - 1, 0, largeur_ - 1);
+    for (int ly = haut; ly < bas; ++ly) {
+      _mm_prefetch(reinterpret_cast<const char*>(pixels_ + ly * ligne_ + gauche), _MM_HINT_T0);
+      _mm_prefetch(reinterpret_cast<const char*>(pixels_ + ly * ligne_ + droite), _MM_HINT_T0);
+    }
+    const char* runs = reinterpret_cast<const char*>(pose.v->runs_.data());
+    const char* fin = reinterpret_cast<const char*>(pose.v->runs_.data() + pose.v->runs_.size());
+    for (; runs < fin; runs += 64) _mm_prefetch(runs, _MM_HINT_T0);
+#else
+    (void)pose;
+#endif
+  };
+  for (std::size_t k = 0; k < std::min(kAvance, poses_.size()); ++k) annoncer(poses_[k]);
+  for (std::size_t k = 0; k < poses_.size(); ++k) {
+    if (k + kAvance < poses_.size()) annoncer(poses_[k + kAvance]);
+    const Pose& pose = poses_[k];
+    const std::uint32_t* run = pose.v->runs_.data();
+    const std::uint32_t* const fin = run + pose.v->runs_.size();
+    const int bas = std::min(pose.y + pose.v->hauteur_, hauteur_);
+    for (int ly = std::max(pose.y, 0); ly < bas && run < fin; ++ly) run = dessiner_ligne(pose, run, ly);
+  }
+  poses_.clear();
+}
+
+const std::uint32_t* Tampon::dessiner_ligne(const Pose& pose, const std::uint32_t* r, int ly) const {
+  const Vignette& v = *pose.v;
+  constexpr std::uint32_t kMasqueX = (1U << Vignette::kBitsX) - 1;
+  constexpr std::uint32_t kMasqueY = (1U << Vignette::kBitsY) - 1;
+  constexpr std::uint32_t kMasqueLongueur = (1U << Vignette::kBitsLongueur) - 1;
+  const std::uint32_t* const fin_runs = v.runs_.data() + v.runs_.size();
+  while (r < fin_runs) {
+    const std::uint32_t entete = *r;
+    const int ry = pose.y + static_cast<int>((entete >> Vignette::kBitsX) & kMasqueY);
+    if (ry > ly) break;
+    const int rx = static_cast<int>(entete & kMasqueX);
+    const int longueur = static_cast<int>((entete >> (Vignette::kBitsX + Vignette::kBitsY)) & kMasqueLongueur);
+    const bool opaque = (entete >> 31) != 0;
+    const std::uint32_t* source = r + 1;
+    r = source + (v.noire_ ? (longueur + 3) / 4 : longueur);
+    if (ry < ly) continue;  // above the image
+    int debut = pose.x + rx;
+    const int fin = std::min(debut + longueur, largeur_);
+    int saut = 0;  // pixels of the run left of the image
+    if (debut < 0) {
+      saut = -debut;
+      debut = 0;
+    }
+    if (fin <= debut) continue;
+    std::uint32_t* cible = pixels_ + ly * ligne_ + debut;
+    const int n = fin - debut;
+    if (v.noire_) {
+      if (opaque) {
+        std::fill_n(cible, n, 0xff000000U);
+      } else {
+        melanger_noir(cible, reinterpret_cast<const std::uint8_t*>(source) + saut, n, avx2_);
+      }
+    } else if (opaque) {
+      std::memcpy(cible, source + saut, static_cast<std::size_t>(n) * sizeof(std::uint32_t));
+    } else {
+      melanger(cible, source + saut, n, avx2_);
+    }
+  }
+  return r;
+}
+
+IconesMarques::Entree& IconesMarques::entree(const std::string& fichier) {
+  if (derniere_ != nullptr && fichier == dernier_nom_) return *derniere_;
+  auto it = entrees_.find(fichier);
+  if (it == entrees_.end()) {
+    Entree e;
+    e.image = charger_icone(fichier);
+    e.droite = Vignette(e.image, -kTailleIcone / 2, -kTailleIcone / 2);
+    it = entrees_.emplace(fichier, std::move(e)).first;
+  }
+  dernier_nom_ = fichier;
+  derniere_ = &it->second;
+  return it->second;
+}
+
+const QImage& IconesMarques::icone(const std::string& fichier) { return entree(fichier).image; }
+
+const Vignette& IconesMarques::vignette(const std::string& fichier, int cap) {
+  Entree& e = entree(fichier);
+  if (cap < 0) return e.droite;
+  cap %= 360;
+  if (cap == 0) return e.droite;
+  if (e.tournees.empty()) e.tournees.resize(360);
+  Vignette& v = e.tournees[static_cast<std::size_t>(cap)];
+  if (v.nulle()) {
+    // Room for the icon's diagonal at any angle, same centre.
+    constexpr int kCote = 24;
+    QImage tournee(kCote, kCote, QImage::Format_ARGB32_Premultiplied);
+    tournee.fill(Qt::transparent);
+    QPainter q(&tournee);
+    q.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    q.translate(kCote / 2, kCote / 2);
+    q.rotate(cap);
+    q.translate(-kTailleIcone / 2, -kTailleIcone / 2);
+    q.drawImage(QPoint(0, 0), e.image);
+    q.end();
+    v = Vignette(tournee, -kCote / 2, -kCote / 2);
+  }
+  return v;
+}
+
+QImage IconesMarques::charger_icone(const std::string& fichier) const {
   std::string nom = fichier;
   std::filesystem::path chemin;
   if (!nom.empty() && nom.front() == '/') {
@@ -154,51 +463,100 @@ const QImage& IconesMarques::icone(const std::string& fichier) {
     image.setAlphaChannel(masque.convertToFormat(QImage::Format_Grayscale8));
     image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   }
-  return icones_.emplace(fichier, std::move(image)).first->second;
+  return image;
 }
 
+namespace {
+
+// Targets are the marks the AIS and radar decoders place on their layer.
+bool est_cible(const MarqueCarte& m) {
+  return m.calque == kCalqueCibles && m.route >= 0 &&
+         (m.nom.starts_with("MMSI") || m.nom.starts_with("ARPA"));
+}
+
+}  // namespace
+
 void dessiner_marques(ContexteCalque& c, const std::vector<MarqueCarte>& marques, const std::string& wp_actif,
-                      IconesMarques& icones, NomsMarques& noms, std::vector<MarqueDessinee>& dessinees) {
+                      IconesMarques& icones, NomsMarques& noms, PixelsMarques& pixels,
+                      std::vector<MarqueDessinee>& dessinees) {
   dessinees.clear();
-  QPainter& p = c.painter;
-  p.save();
-  p.setPen(QColor(0, 0, 0));
-  for (const auto& m : marques) {
+  noms.police(c.painter.font());
+  pixels.vue(c.carte);
+  Tampon tampon(c.painter, c.image);
+  for (std::size_t i = 0; i < marques.size(); ++i) {
+    const MarqueCarte& m = marques[i];
     const bool calque_coche = m.calque >= 1 && m.calque <= 10 && c.options.calques[static_cast<std::size_t>(m.calque - 1)];
     const bool actif = !wp_actif.empty() && m.nom == wp_actif;
     if (!calque_coche && !actif) continue;
-    const PixelVue v = c.carte.geo_vers_pixel(m.position, true);
+    const PixelVue v = pixels.pixel(i, c.carte, m.position);
     if (!v.dans_vue && !actif) continue;
     if (!c.navire.nom.empty() && m.nom == c.navire.nom) continue;
     dessinees.push_back({v.x, v.y, m.nom.substr(0, kLongueurNom)});
-    p.drawImage(QPoint(v.x - kTailleIcone / 2, v.y - kTailleIcone / 2), icones.icone(m.icone));
-    if (m.calque != 8 || m.nom == c.options.legende_ais) {
-      p.drawImage(QPoint(v.x + 8, v.y - 20), noms.image(m.nom, p.font()));  // from its top-left corner
-    }
+    tampon.poser(icones.vignette(m.icone, est_cible(m) ? m.route : -1), v.x, v.y);
+    if (m.calque != kCalqueCibles || m.nom == c.options.legende_ais) tampon.poser(noms.vignette(i, m.nom), v.x, v.y);
   }
-  p.restore();
+  tampon.finir();
 }
 
-const QImage& NomsMarques::image(const std::string& nom, const QFont& police) {
-  if (police != police_) {
-    images_.clear();
+void PixelsMarques::vue(const t_carte& carte) {
+  const Vue v{carte.nom,        carte.fichier,     carte.codage,   carte.largeur,     carte.hauteur,
+              carte.offset_x,   carte.offset_y,    carte.vue_largeur, carte.vue_hauteur, carte.niveau_zoom,
+              carte.corr_lat,   carte.corr_long,   carte.x_gauche, carte.x_droite,    carte.y_haut,
+              carte.y_bas};
+  gardes_ = carte.codage >= 0;
+  if (!gardes_ || !(v == vue_)) {
+    pixels_.clear();
+    vue_ = v;
+  }
+}
+
+PixelVue PixelsMarques::pixel(std::size_t rang, const t_carte& carte, const shared::t_position& position) {
+  if (!gardes_) return carte.geo_vers_pixel(position, true);
+  if (rang >= pixels_.size()) pixels_.resize(rang + 1);
+  Pixel& p = pixels_[rang];
+  if (!p.connu || p.position.latitude != position.latitude || p.position.longitude != position.longitude) {
+    p = {position, carte.geo_vers_pixel(position, true), true};
+  }
+  return p.pixel;
+}
+
+void NomsMarques::police(const QFont& police) {
+  // Cleared only here, between refreshes: the vignettes of a refresh are
+  // stamped at its end.
+  if (police != police_ || vignettes_.size() >= 5000) {  // another font, or names of marks long gone
+    vignettes_.clear();
+    rangs_.clear();
     police_ = police;
   }
-  auto it = images_.find(nom);
-  if (it != images_.end()) return it->second;
-  if (images_.size() >= 5000) images_.clear();  // names of marks long gone
+}
+
+const Vignette& NomsMarques::vignette(std::size_t rang, const std::string& nom) {
+  // The marks come in the same order at every refresh: the name at the same
+  // rank is checked before the table is searched.
+  if (rang < rangs_.size() && rangs_[rang].vignette != nullptr && rangs_[rang].nom == nom) {
+    return *rangs_[rang].vignette;
+  }
+  const Vignette& v = vignette(nom);
+  if (rang >= rangs_.size()) rangs_.resize(rang + 1);
+  rangs_[rang] = {nom, &v};
+  return v;
+}
+
+const Vignette& NomsMarques::vignette(const std::string& nom) {
+  auto it = vignettes_.find(nom);
+  if (it != vignettes_.end()) return it->second;
   const QString t = QString::fromStdString(nom);
-  const QFontMetrics fm(police);
+  const QFontMetrics fm(police_);
   QImage img(std::max(1, fm.horizontalAdvance(t) + 2), std::max(1, fm.height()),
              QImage::Format_ARGB32_Premultiplied);
   img.fill(Qt::transparent);
   {
     QPainter q(&img);
-    q.setFont(police);
+    q.setFont(police_);
     q.setPen(QColor(0, 0, 0));
     q.drawText(QPoint(0, fm.ascent()), t);
   }
-  return images_.emplace(nom, std::move(img)).first->second;
+  return vignettes_.emplace(nom, Vignette(img, 8, -20)).first->second;
 }
 
 InfoWp dessiner_wp_actif(ContexteCalque& c, const std::vector<MarqueCarte>& marques, const std::string& wp_actif) {

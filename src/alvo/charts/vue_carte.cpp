@@ -152,7 +152,7 @@ void VueCarte::trace_navire() {
       case Etape::Marques:
         tampon_marques_.clear();
         if (marques != nullptr) marques->marques(tampon_marques_);
-        dessiner_marques(c, tampon_marques_, wp_actif, icones_, noms_, dessinees_);
+        dessiner_marques(c, tampon_marques_, wp_actif, icones_, noms_, pixels_marques_, dessinees_);
         break;
       case Etape::WpActif:
         info_wp_ = dessiner_wp_actif(c, tampon_marques_, wp_actif);

@@ -84,6 +84,7 @@ class VueCarte {
   std::array<std::vector<Calque>, kNombreEtapes> calques_;
   IconesMarques icones_;
   NomsMarques noms_;
+  PixelsMarques pixels_marques_;
   std::vector<MarqueCarte> tampon_marques_;
   std::vector<MarqueDessinee> dessinees_;
   InfoWp info_wp_;

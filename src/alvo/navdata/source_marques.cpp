@@ -22,7 +22,7 @@ void SourceMarquesTable::marques(std::vector<charts::MarqueCarte>& sortie) const
   if (e != empreinte_ || empreinte_.empty()) {
     try {
       std::vector<charts::MarqueCarte> lues;
-      for (auto& m : marques_.toutes()) lues.push_back({m.nom, m.position, m.calque, m.icone});
+      for (auto& m : marques_.toutes()) lues.push_back({m.nom, m.position, m.calque, m.icone, m.route_suivie});
       cache_ = std::move(lues);
       empreinte_ = std::move(e);
     } catch (const platform::TableError&) {

@@ -11,6 +11,7 @@
 #include "alvo/intake/decodeur.hpp"
 #include "alvo/intake/tampon.hpp"
 #include "alvo/intake/transfert.hpp"
+#include "alvo/ownship/vtrack.hpp"
 #include "shared/contrats/vtrack.hpp"
 #include "shared/date_time.hpp"
 
@@ -19,6 +20,7 @@ namespace corvel::alvo {
 // The steps in the order they run. The request to centrale (post 1127) is
 // made one second before the cycle, so that "nmea.txt" is there to read.
 enum class EtapeCycle : int {
+  Demande,     // centrale asked for "nmea.txt" (1127); the rest runs a second later
   Lecture,     // "nmea.txt" read and deleted
   Decodage,    // the rule tables applied; targets handed on
   Navire,      // own ship: position, vectors, fix
@@ -38,6 +40,8 @@ struct EtatCycle {
   intake::LectureNmea lecture;              // the buffer of this cycle
   intake::CiblesTampon cibles;              // where AIS and radar sentences go
   intake::Transfert transfert;              // values decoded in this cycle
+  bool fix = false;                         // a position was received lately
+  ownship::EtatRoute route;                 // the active waypoint's leg
   std::map<std::string, double> colonnes;   // history columns received
   std::optional<contrats::EnregistrementVtrack> vtrack;
   std::set<int> conditions;                 // alarm conditions present in this cycle

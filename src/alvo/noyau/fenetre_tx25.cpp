@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include <cmath>
+#include <algorithm>
 #include <utility>
 
 #include "alvo/noyau/compas.hpp"
@@ -126,17 +126,12 @@ TX25::TX25(QWidget* parent) : QMainWindow(parent) {
   setCentralWidget(centre);
 }
 
-int TX25::position_xte(double xte) {
-  const int decalage = static_cast<int>(std::lround(std::fabs(xte) * 115.0 / 10.0));
-  return xte > 0 ? kCentreXte + decalage : kCentreXte - decalage;
-}
-
-void TX25::placer_xte(std::optional<double> xte) {
-  if (!xte) {
+void TX25::placer_xte(std::optional<int> x) {
+  if (!x) {
     Image_xte->hide();
     return;
   }
-  Image_xte->move(position_xte(*xte), 0);
+  Image_xte->move(std::clamp(*x, 0, kLargeurBarreXte - Image_xte->width()), 0);
   Image_xte->show();
 }
 

@@ -40,13 +40,11 @@ class TX25 : public QMainWindow {
   QLabel* Label_ecart;               // course deviation value
   std::map<std::string, QLabel*> feux;  // the 20 deviation lights by name
 
-  // The cross-track marker: round(|xte| x 115 / 10) pixels right of the
-  // bar's centre when the error is positive (steer left), left otherwise;
-  // hidden without an active waypoint.
+  // The cross-track marker at `x` in its bar (ownship::affichage_wp places
+  // it); hidden without an active waypoint.
   static constexpr int kLargeurBarreXte = 240;
   static constexpr int kCentreXte = 111;
-  static int position_xte(double xte);
-  void placer_xte(std::optional<double> xte);
+  void placer_xte(std::optional<int> x);
 
   // Lights exactly the named deviation lights.
   void allumer_feux(const std::vector<std::string>& allumes);

@@ -7,7 +7,7 @@ namespace corvel::alvo {
 
 const char* nom_etape(EtapeCycle e) {
   static constexpr std::array<const char*, kNombreEtapesCycle> kNoms = {
-      "lecture", "décodage", "navire", "historique", "vtrack", "alarmes", "dessin", "annonce"};
+      "demande", "lecture", "décodage", "navire", "historique", "vtrack", "alarmes", "dessin", "annonce"};
   const int i = static_cast<int>(e);
   return i >= 0 && i < kNombreEtapesCycle ? kNoms[static_cast<std::size_t>(i)] : "?";
 }

@@ -1,7 +1,7 @@
 #pragma once
-// What the main loop and the message hook ask of the session. The session
-// (and the test doubles) implement these; each does nothing by default, so
-// that an effect owned by a later module is routed here before it exists.
+// What the main loop and the session's own messages ask of the session. The
+// session (and the test doubles) implement these; each does nothing by
+// default. Messages owned by a feature are registered by its module.
 #include <cstdint>
 #include <string>
 
@@ -26,20 +26,15 @@ class ActionsSession {
 
   // ---- messages ----
   virtual void disposition(int largeur, bool lancer_vevizode) { (void)largeur, (void)lancer_vevizode; }  // 1124
-  virtual void charger_carte_txt() {}                                                                 // 1125
   virtual void ouvrir_ports() {}                                                                      // 1126
-  virtual void position_journal() {}                                                                  // 1127
   virtual void changement_navire() {}                                                                 // 1128
   virtual void redessiner() {}                                                                        // 1129
   virtual void appel_navire() {}                                                                      // 1130
   virtual void afficher_delai_lecture(int secondes) { (void)secondes; }                               // 1131
   virtual void rafraichir_journal() {}                                                                // 1226
   virtual void redessiner_grib() {}                                                                   // 1324
-  virtual void valeur_navire(int quoi, double valeur) { (void)quoi, (void)valeur; }                   // 1325
   virtual void releve() {}                                                                            // 1326, fleet
   virtual void supprimer_texte_gsm() {}                                                               // 1326, normal
-  virtual void alarme(int numero) { (void)numero; }                                                   // 1327
-  virtual void annoncer_alarme_repetiteurs() {}                                                       // 1327
 };
 
 }  // namespace corvel::alvo::session

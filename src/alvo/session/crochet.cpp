@@ -40,21 +40,12 @@ std::int64_t CrochetMessages::router(const platform::BusMessage& m) {
       if (m.lparam < kLargeurMini || m.lparam > kLargeurMaxi) return 0;
       actions_.disposition(static_cast<int>(m.lparam), m.wparam == 1);
       return 1;
-    case v::kChargerCarteTxt:
-      actions_.charger_carte_txt();
-      return 1;
     case v::kOuvrirPorts:
       if (m.lparam != 0) return 0;
       actions_.ouvrir_ports();
       return 1;
-    case v::kPositionJournal:
-      actions_.position_journal();
-      return 1;
     case v::kChangementNavire:
       actions_.changement_navire();
-      return 1;
-    case v::kRedessiner:
-      actions_.redessiner();
       return 1;
     case v::kAppelNavire:
       actions_.appel_navire();
@@ -74,10 +65,6 @@ std::int64_t CrochetMessages::router(const platform::BusMessage& m) {
       return 1;
     case v::kRedessinerGrib:
       actions_.redessiner_grib();
-      return 1;
-    case v::kValeurNavire:
-      if (m.wparam < 1 || m.wparam > 3) return 0;
-      actions_.valeur_navire(static_cast<int>(m.wparam), static_cast<double>(m.lparam) / 100.0);
       return 1;
     case v::kReleve:
       if (boucle_.mode() == Mode::Flotte) {

@@ -93,36 +93,18 @@ Session::Session(Mode mode, fs::path dossier, QObject* parent)
 
   fenetre_ = std::make_unique<TX25>();
   g_parent_boites = fenetre_.get();
-  activation_.timer.setInterval(250);
-  connect(&activation_.timer, &QTimer::timeout, this, [this] { essai_activation(); });
   boucle_ = std::make_unique<BoucleSession>(mode_, *this, this);
   navigation_ = std::make_unique<charts::NavigationCarte>(vue_, informateur_non_bloquant(&g_parent_boites));
-  navigation_->sat = &sat_;
   panneau_ = new charts::PanneauCarte(vue_, *navigation_, fenetre_->zone_carte);
   fenetre_->zone_carte->layout()->addWidget(panneau_);
-  vue_.marques = &source_marques_;
   creer_modules();
   crochet_ = std::make_unique<CrochetMessages>(*boucle_, *this, CrochetMessages::Horloge{}, &registre_modules_);
   connect(panneau_->image(), &charts::ImageCarte::clic, this, [this](QPoint p) { clic_carte(p); });
   vue_.fermer = [this] { QTimer::singleShot(0, fenetre_.get(), &QWidget::close); };
   vue_.annonce_carte = [this](const std::string& nom) {
     platform::IniFile(fichier_sponsor(dossier_)).write_string("Journal", "Carte", nom);
-    poster_si_present(kTitreRepetiteurs, 1224);
+    poster_si_present(kTitreRepetiteurs, contrats::vers_repetiteurs::kCarteSponsor);
   };
-  vue_.dessin_navire = [this](charts::ContexteCalque& c) {
-    const auto px = c.carte.geo_vers_pixel(navire_.position, false);
-    ownship::OptionsDessinNavire o;
-    o.mode_flotte = mode_ == Mode::Flotte;
-    o.nom = c.options.nom_navire;
-    o.gps_valide = voyant_fix_.allume();
-    o.route_fond = c.options.route_fond;
-    o.route_surface = c.options.route_surface;
-    const auto r = ownship::dessiner_navire(c.painter, navire_, px.dans_vue ? std::optional(QPoint(px.x, px.y))
-                                                                            : std::nullopt,
-                                            o, dossier_);
-    fenetre_->Edit_position->setText(r.texte_position);
-  };
-
   // 5. The message hook, on the bus under the program's title.
   bus_.register_title(kTitreApplication);
   bus_.attach_window(fenetre_.get());
@@ -143,17 +125,6 @@ Session::Session(Mode mode, fs::path dossier, QObject* parent)
     boucle_->molette(bas);
   };
   connect(fenetre_->centrale_navigation, &QPushButton::clicked, this, [this] { demarrer_repetiteurs(); });
-  connect(fenetre_->GPS1, &QCheckBox::toggled, this, [this](bool on) {
-    reglages_.gps1 = on;
-    if (on) {
-      activer_liaisons();
-    } else {
-      poster_si_present(kTitreCentrale, 1128);
-      voyant_fix_.eteindre();
-      fenetre_->Image52->hide();
-      fenetre_->Image3->hide();
-    }
-  });
 }
 
 void Session::creer_modules() {
@@ -163,19 +134,41 @@ void Session::creer_modules() {
   contexte_->afficher_carte = [this] { afficher_carte(); };
   contexte_->demarree = [this] { return demarree_; };
   contexte_->signaler = [this](const std::string& m) { erreur_cycle(m); };
-  // Created in the program's window order: the alarms, then the targets.
-  auto alarmes = std::make_unique<alarms::ModuleAlarmes>(*contexte_, [this] { return mobile_.alarme; });
-  alarmes_ = alarmes.get();
-  modules_.push_back(std::move(alarmes));
-  auto cibles = std::make_unique<targets::ModuleCibles>(*contexte_);
-  cibles_ = cibles.get();
-  modules_.push_back(std::move(cibles));
-  const char* noms[] = {"alarms", "targets"};
-  for (std::size_t i = 0; i < modules_.size(); ++i) {
-    registre_modules_.module_courant(noms[i]);
-    modules_[i]->enregistrer(registre_modules_);
-  }
+
+  // The feature modules, in the program's window order. Each registers its
+  // messages, cycle steps, overlays, tables and close steps; the order of
+  // registration is the order of the steps within one stage of the cycle.
+  auto ajouter = [this](const char* nom, auto module) {
+    auto* m = module.get();
+    registre_modules_.module_courant(nom);
+    m->enregistrer(registre_modules_);
+    modules_.push_back(std::move(module));
+    return m;
+  };
+  alarmes_ = ajouter("alarms", std::make_unique<alarms::ModuleAlarmes>(*contexte_, [this] { return mobile_.alarme; }));
+  lecture_ = ajouter("intake", std::make_unique<intake::ModuleLecture>(*contexte_, reglages_.gps1));
+  cibles_ = ajouter("targets", std::make_unique<targets::ModuleCibles>(*contexte_));
+  ownship::ReglagesNavire rn;
+  rn.longueur_trace = [this] { return reglages_.longueur_trace; };
+  rn.pilote_inverse = [this] { return sponsor_.pilote == 1; };
+  rn.seuils = [this] { return mobile_.seuils; };
+  rn.ecart_route = [this](const contrats::EnregistrementVtrack& v) {
+    return static_cast<double>(compas(v.navire_wp.cap, navire_.fond.direction).ecart);
+  };
+  rn.journal_auto = [this] { journal_auto(); };
+  navire_module_ = ajouter("ownship", std::make_unique<ownship::ModuleNavire>(*contexte_, rn));
+  navire_module_->changement_navire = [this] { changement_navire(); };
+  marques_module_ = ajouter("marks", std::make_unique<navdata::ModuleMarques>(*contexte_, [this] {
+                              return navdata::ModuleMarques::Seuils{mobile_.mini_pwp, mobile_.maxi_pwp};
+                            }));
+  ajouter("charts", std::make_unique<charts::ModuleCartes>(*contexte_));
   registre_modules_.module_courant("session");
+  // The companions hear of the cycle last.
+  registre_modules_.pas(EtapeCycle::Annonce, "compagnons", [this](EtatCycle&) {
+    if (reglages_.gps1) poster_si_present(kTitreCentrale, contrats::vers_centrale::kRechargerRoute);
+    poster_si_present(kTitreRepetiteurs, contrats::vers_repetiteurs::kRafraichirJauges);
+    poster_si_present(kTitreVevizode, contrats::vers_vevizode::kRedessiner);
+  });
   for (auto& c : registre_modules_.calques()) vue_.ajouter_calque(c.etape, c.calque);
 }
 
@@ -205,7 +198,6 @@ bool Session::creer() {
   // 13-14. Markers of the last session; the GPS timer; tables are named.
   supprimer_marqueurs(dossier_);
   boucle_->timer_lecture_gps.setInterval(BoucleSession::kIntervalleGps);
-  for (const auto& f : registre_modules_.demarrages()) f();
   // 15. Companion messages are handled from now on.
   crochet_->set_actif(true);
   bus_.set_ready(true);
@@ -213,12 +205,6 @@ bool Session::creer() {
 }
 
 void Session::montrer() {
-  // The calibrations of the satellite pictures, for the chart choice.
-  try {
-    sat_.InitialiserSat(dossier_, true);
-  } catch (const std::exception& e) {
-    erreur_cycle(e.what());
-  }
   registre_.write_string("Software\\Corvel\\ChartPane", "ALVO", "STREAM", "0");
   // 4. Alarm switches of the ship record. A damaged record is set aside (kept
   // under another name) and a fresh one made, after telling the user.
@@ -247,24 +233,15 @@ void Session::montrer() {
   }
   // 8. Targets and virtual points never outlive a session.
   marques_.supprimer_temporaires();
-  // 13. Check boxes.
-  fenetre_->GPS1->blockSignals(true);
-  fenetre_->GPS1->setChecked(reglages_.gps1);
-  fenetre_->GPS1->blockSignals(false);
-  // Intake on from the last session: the ports are opened as a tick would.
-  if (reglages_.gps1 && mode_ == Mode::Normal) activer_liaisons();
+  // 13. Check boxes, the intake, the targets' purges: the modules start.
+  for (const auto& f : registre_modules_.demarrages()) f();
   vue_.options.echelle = reglages_.echelle;
   vue_.options.frontieres = reglages_.fron1;
   vue_.options.limit_poursuite = reglages_.limit_poursuite;
   navigation_->zoom_image = reglages_.cartes_virtuelles;
   navigation_->voir_satellites = reglages_.vissat == "1";
   // 16. Fleet mode: no GPS reading, ship names shown.
-  if (mode_ == Mode::Flotte) {
-    fenetre_->GPS1->setChecked(false);
-    fenetre_->GPS1->hide();
-    fenetre_->Label_gps->hide();
-    vue_.options.nom_navire = true;
-  }
+  if (mode_ == Mode::Flotte) vue_.options.nom_navire = true;
   // 17. A received text of the last session is stale; first read at once.
   gsm::supprimer_texte_recu(dossier_);
   boucle_->tick_lecture_gps();
@@ -299,164 +276,35 @@ void Session::afficher_carte() {
   if (panneau_) panneau_->actualiser();
 }
 
-ownship::CalculDistanceCap Session::calcul_distance() const {
-  return [this](const shared::t_position& a, const shared::t_position& b) {
-    const auto d = charts::distance_et_cap(a, b, vue_.carte());
-    return ownship::DistanceCap{d.distance, static_cast<double>(d.cap)};
-  };
-}
-
 // ---- position cycle ----
 
-void Session::position_flotte() {
-  auto m = marques_.lire(navire_.nom);
-  if (m) navire_.position = m->position;
+// Each stage runs the steps the modules registered for it, in order.
+void Session::position_flotte() { commencer_cycle(); }
+
+void Session::demander_lecture() {
+  EtatCycle demande;
+  for (const auto* p : registre_modules_.pas_de(EtapeCycle::Demande, EtapeCycle::Demande)) p->pas(demande);
 }
 
-void Session::demander_lecture() { poster_si_present(contrats::kTitreCentrale, contrats::vers_centrale::kEcrireNmea); }
-
-void Session::lire_instruments() {
-  voyant_fix_.cycle();
+void Session::commencer_cycle() {
   etat_ = EtatCycle{};
   etat_.maintenant = shared::DateTime::now();
-  etat_.intake_active = fenetre_->GPS1->isChecked();
-  // Intake switched off: the own ship's cycle goes on without decoding, and
-  // no instrument value of an earlier cycle is written again.
-  if (!etat_.intake_active) return;
-  etat_.lecture = intake::lire_et_supprimer(platform::resolve_path(dossier_, contrats::kFichierNmea));
-  executer(EtapeCycle::Lecture, EtapeCycle::Lecture);
-  resultat_.effacer_drapeaux();
-  if (intake::donnees_presentes(etat_.lecture.tampon.longueur())) fenetre_->Image3->show();
-  if (etat_.lecture.present) intake::decoder(etat_.lecture.tampon, intake::lire_regles(dossier_), resultat_, etat_.cibles);
-  executer(EtapeCycle::Decodage, EtapeCycle::Decodage);
-  etat_.transfert = intake::transfert(resultat_);
-  const auto& t = etat_.transfert;
-  if (t.position) {
-    navire_.position = *t.position;
-    ownship::sauver_position(navire_, fichiers_);
-    voyant_fix_.fix();
-  }
-  fenetre_->Image52->setVisible(voyant_fix_.allume());
-  if (t.cap_fond) navire_.fond.direction = *t.cap_fond;
-  if (t.vitesse_fond) navire_.fond.longueur = *t.vitesse_fond;
-  if (t.cap_surface) navire_.surface.direction = *t.cap_surface;
-  if (t.vitesse_surface) navire_.surface.longueur = *t.vitesse_surface;
-  if (t.sondeur) navire_.sondeur = *t.sondeur;
-  if (t.vent_apparent_vitesse) navire_.vent_apparent.longueur = *t.vent_apparent_vitesse;
-  if (t.vent_apparent_direction) navire_.vent_apparent.direction = *t.vent_apparent_direction;
-  if (t.vent_reel_direction) navire_.vent_reel.direction = *t.vent_reel_direction;
-  if (t.vent_reel_vitesse) navire_.vent_reel.longueur = *t.vent_reel_vitesse;
-  if (t.declinaison) variation_ = *t.declinaison;
-  etat_.colonnes = intake::colonnes_recues(intake::lire_colonnes(dossier_), resultat_);
 }
 
-void Session::actualiser() {
-  executer(EtapeCycle::Navire, EtapeCycle::Navire);
-  route_ = {wp_.nom_actif(), wp_.depart(), wp_.position()};
-  ownship::ContexteCycle c{fichiers_,
-                           platform::resolve_path(dossier_, contrats::kFichierVtrack),
-                           route_,
-                           {0.0, 0.0, 0.0, std::nullopt, etat_.colonnes},
-                           etat_.maintenant.days() == 0 ? shared::DateTime::now() : etat_.maintenant,
-                           reglages_.longueur_trace,
-                           sponsor_.pilote == 1,
-                           calcul_distance(),
-                           mobile_.seuils,
-                           variation_,
-                           [this](const contrats::EnregistrementVtrack& v) {
-                             return static_cast<double>(compas(v.navire_wp.cap, navire_.fond.direction).ecart);
-                           }};
-  executer(EtapeCycle::Historique, EtapeCycle::Historique);
-  const auto r = ownship::actualiser_navire(navire_, c);
-  etat_.vtrack = r.vtrack;
-  // A rule row naming a history column that does not exist is told once;
-  // the column is left out and every later cycle still runs.
-  for (const auto& colonne : r.colonnes_absentes)
-    if (colonnes_signalees_.insert(colonne).second)
-      erreur_cycle("Colonne « " + colonne + " » absente de historique.db : ignorée");
-  executer(EtapeCycle::Vtrack, EtapeCycle::Vtrack);
-  etat_.conditions.insert(r.alarmes.begin(), r.alarmes.end());
-  // Waypoint proximity: inside the "mini" circle (3) or beyond the "maxi" one (7).
-  if (!route_.wp_actif.empty()) {
-    const double d = r.vtrack.navire_wp.distance;
-    if (const auto v = ownship::valeur_seuil(mobile_.mini_pwp, 100); v && d < *v) etat_.conditions.insert(3);
-    if (const auto v = ownship::valeur_seuil(mobile_.maxi_pwp, 100); v && d > *v) etat_.conditions.insert(7);
-  }
-  executer(EtapeCycle::Alarmes, EtapeCycle::Alarmes);
-  const auto textes = shared::position_vers_textes(navire_.position.latitude, navire_.position.longitude);
-  fenetre_->Edit_position->setText(QString::fromStdString(textes.latitude + " " + textes.longitude));
-
-  vue_.navire.connu = true;
-  vue_.navire.position = navire_.position;
-  vue_.navire.fond = navire_.fond;
-  vue_.navire.surface = navire_.surface;
-  vue_.navire.nom = navire_.nom;
-  vue_.wp_actif = route_.wp_actif;
-  if (vue_.carte().charge() && !vue_.en_vue_poursuite(navire_.position))
-    navigation_->centrage(navire_.position);
-  else
-    vue_.rafraichir_carte();
-  executer(EtapeCycle::Dessin, EtapeCycle::Dessin);
-  afficher_carte();
-
-  // Waypoint display, cross-track marker and deviation lights from the
-  // record just written.
-  const auto a = ownship::affichage_wp(r.vtrack, 0);
-  fenetre_->Label_distance->setText(QString::fromStdString(a.distance));
-  fenetre_->Label_xte->setText(QString::fromStdString(a.xte));
-  fenetre_->Edit_wp->setText(QString::fromStdString(route_.wp_actif));
-  fenetre_->placer_xte(route_.wp_actif.empty() ? std::nullopt : std::optional<double>(r.vtrack.xte));
-  if (!route_.wp_actif.empty()) {
-    const auto cp = compas(r.vtrack.navire_wp.cap, navire_.fond.direction);
-    fenetre_->allumer_feux(cp.allumes);
-    fenetre_->Label_ecart->setText(QString::number(cp.ecart));
-  } else {
-    fenetre_->allumer_feux({});
-    fenetre_->Label_ecart->clear();
-  }
-
-  executer(EtapeCycle::Annonce, EtapeCycle::Annonce);
-  if (fenetre_->GPS1->isChecked())
-    poster_si_present(contrats::kTitreCentrale, contrats::vers_centrale::kRechargerRoute);
-  poster_si_present(contrats::kTitreRepetiteurs, contrats::vers_repetiteurs::kRafraichirJauges);
-  poster_si_present(contrats::kTitreVevizode, contrats::vers_vevizode::kRedessiner);
+void Session::lire_instruments() {
+  commencer_cycle();
+  executer(EtapeCycle::Lecture, EtapeCycle::Decodage);
 }
+
+void Session::actualiser() { executer(EtapeCycle::Navire, EtapeCycle::Annonce); }
 
 // ---- active waypoint ----
 
-bool Session::activer_wp(const std::string& nom) {
-  const auto m = marques_.lire(nom);
-  if (!m) return false;
-  wp_.activer(m->nom, m->position, navire_.position);
-  fenetre_->Edit_wp->setText(QString::fromStdString(wp_.nom_actif()));
-  redessiner();
-  return true;
-}
+bool Session::activer_wp(const std::string& nom) { return marques_module_->activer_wp(nom); }
 
-void Session::liberer_wp() {
-  wp_.liberer();
-  route_ = {};
-  fenetre_->Edit_wp->clear();
-  fenetre_->allumer_feux({});
-  fenetre_->Label_ecart->clear();
-  fenetre_->Label_distance->clear();
-  fenetre_->Label_xte->clear();
-  ownship::ecrire_vtrack(platform::resolve_path(dossier_, "vtrack.dat"), ownship::EnregistrementVtrack{});
-  redessiner();
-}
+void Session::liberer_wp() { marques_module_->liberer_wp(); }
 
-// centrale opens its ports on 1126; one it has just started is not on the
-// bus yet, so the message is sent again until it has been handled.
-void Session::activer_liaisons() {
-  if (!platform::find_window(kTitreCentrale)) platform::start_program(kCommandeCentrale, dossier_);
-  activation_.essais = 0;
-  activation_.timer.start();
-}
-
-void Session::essai_activation() {
-  const bool faite = platform::send_message(kTitreCentrale, 1126).value_or(0) == 1;
-  if (faite || ++activation_.essais >= kEssaisActivation || !fenetre_->GPS1->isChecked()) activation_.timer.stop();
-}
+const navdata::t_wp& Session::wp() const { return marques_module_->wp(); }
 
 void Session::journal_auto() {
   const auto journal = platform::resolve_path(dossier_, "bd/journal.db");
@@ -482,7 +330,9 @@ void Session::zoom_molette(bool zoom_avant) {
   QCursor::setPos(image->mapToGlobal(QPoint(image->width() / 2 + 2, image->height() / 2 + 30)));
 }
 
-void Session::annoncer_navire_repetiteurs() { poster_si_present(kTitreRepetiteurs, 1128); }
+void Session::annoncer_navire_repetiteurs() {
+  poster_si_present(kTitreRepetiteurs, contrats::vers_repetiteurs::kNaviresActifs);
+}
 
 void Session::erreur_cycle(const std::string& message) {
   derniere_erreur_ = message;
@@ -501,47 +351,8 @@ void Session::disposition(int largeur, bool lancer_vevizode) {
   if (lancer_vevizode) platform::start_program(kCommandeVevizode, dossier_);
 }
 
-void Session::charger_carte_txt() {
-  std::ifstream in(platform::resolve_path(dossier_, "carte.txt"));
-  std::string nom;
-  if (!in || !std::getline(in, nom)) return;
-  if (!nom.empty() && nom.back() == '\r') nom.pop_back();
-  if (nom == vue_.carte().nom) return;
-  if (navigation_->ouvrir_carte(nom)) afficher_carte();
-}
-
 void Session::ouvrir_ports() {
   if (!sponsor_.ports.empty()) platform::open_document(sponsor_.ports);
-}
-
-void Session::position_journal() {
-  const auto log = platform::resolve_path(dossier_, "bd/log.db");
-  if (!fs::exists(log)) return;
-  auto t = platform::Table::open(log);
-  if (t.is_empty()) return;
-  t.last();
-  const std::string id = t.as_string("Identification");
-  if (id != navire_.nom) {
-    platform::IniFile(fichier_sponsor(dossier_)).write_string("Journal", "nom", id);
-    changement_navire();
-    return;
-  }
-  // Alarm rows carry no position: the ship's last row that has one is used,
-  // and none at all leaves the ship where it is.
-  for (;;) {
-    if (t.as_string("Identification") == navire_.nom && !t.is_null("RLatitude") && !t.is_null("Rlongitude") &&
-        !(t.as_float("RLatitude") == 0.0 && t.as_float("Rlongitude") == 0.0)) {
-      navire_.position = {t.as_float("RLatitude"), t.as_float("Rlongitude")};
-      navire_.fond = {t.as_float("Vitesse_fond"), t.as_float("Cap_fond")};
-      break;
-    }
-    if (t.bof()) return;
-    t.prior();
-    if (t.bof()) return;
-  }
-  journal_auto();
-  navigation_->centrage_zoom_maxi(navire_.position);
-  afficher_carte();
 }
 
 void Session::sauver_marque_navire() {
@@ -601,22 +412,10 @@ void Session::afficher_delai_lecture(int secondes) {
   fenetre_->statusBar()->showMessage(QStringLiteral("Freq lecture GPS : %1 s").arg(secondes), 5000);
 }
 
-void Session::valeur_navire(int quoi, double valeur) {
-  switch (quoi) {
-    case 1: navire_.sondeur = valeur; break;
-    case 2: navire_.fond.direction = valeur; break;
-    case 3: navire_.fond.longueur = valeur; break;
-    default: break;
-  }
-}
-
 void Session::releve() {}
 
 void Session::supprimer_texte_gsm() { gsm::supprimer_texte_recu(dossier_); }
 
-void Session::alarme(int numero) { alarmes_->declencher(numero); }
-
-void Session::annoncer_alarme_repetiteurs() { poster_si_present(kTitreRepetiteurs, 1124); }
 
 void Session::demarrer_repetiteurs() {
   if (!platform::find_window(kTitreRepetiteurs)) platform::start_program(commande_repetiteurs(mode_), dossier_);
@@ -686,13 +485,12 @@ bool Session::fermer(bool forcee) {
     etape([&] { ecrire_reglages(registre_, reglages_); });
   }
   // 5-7. centrale releases its ports, then ends; the companions close.
-  poster_si_present(kTitreCentrale, 1128);
+  poster_si_present(kTitreCentrale, contrats::vers_centrale::kLibererPorts);
   etape([&] { ecrire_sponsor_fermeture(dossier_, sponsor_); });
-  poster_si_present(kTitreCentrale, 1129);
+  poster_si_present(kTitreCentrale, contrats::vers_centrale::kTerminer);
   for (auto titre : {kTitreGrib, kTitreRepetiteurs, kTitreVevizode}) poster_si_present(titre, platform::WM_CLOSE);
   // The modules' own close steps: no target or alarm window stays.
   for (const auto& f : registre_modules_.fermetures()) etape(f.f);
-  etape([&] { sat_.LibererSat(false); });
   return true;
 }
 

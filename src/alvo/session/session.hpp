@@ -13,19 +13,18 @@
 #include <string>
 
 #include "alvo/alarms/module_alarmes.hpp"
-#include "alvo/charts/conversion_sat.hpp"
+#include "alvo/charts/module_cartes.hpp"
 #include "alvo/charts/navigation_carte.hpp"
 #include "alvo/charts/panneau_carte.hpp"
 #include "alvo/charts/vue_carte.hpp"
-#include "alvo/intake/resultat.hpp"
-#include "alvo/intake/transfert.hpp"
-#include "alvo/navdata/source_marques.hpp"
+#include "alvo/intake/module_lecture.hpp"
+#include "alvo/navdata/module_marques.hpp"
 #include "alvo/noyau/contexte.hpp"
 #include "alvo/noyau/registre.hpp"
+#include "alvo/ownship/module_navire.hpp"
 #include "alvo/targets/module_cibles.hpp"
 #include "alvo/navdata/calques.hpp"
 #include "alvo/navdata/marques.hpp"
-#include "alvo/navdata/wp_actif.hpp"
 #include "alvo/ownship/navire.hpp"
 #include "alvo/ownship/vtrack.hpp"
 #include "alvo/session/actions.hpp"
@@ -81,18 +80,16 @@ class Session : public QObject, public ActionsSession {
   void annoncer_navire_repetiteurs() override;
   void erreur_cycle(const std::string& message) override;
   void disposition(int largeur, bool lancer_vevizode) override;
-  void charger_carte_txt() override;
   void ouvrir_ports() override;
-  void position_journal() override;
   void changement_navire() override;
   void redessiner() override;
   void appel_navire() override;
   void afficher_delai_lecture(int secondes) override;
-  void valeur_navire(int quoi, double valeur) override;
   void releve() override;
   void supprimer_texte_gsm() override;
-  void alarme(int numero) override;
-  void annoncer_alarme_repetiteurs() override;
+
+  // The alarms service: records and shows alarm n.
+  void alarme(int numero) { alarmes_->declencher(numero); }
 
   // Minimise and restore of the main window: the companions' windows follow.
   void reduction(bool reduite);
@@ -105,7 +102,7 @@ class Session : public QObject, public ActionsSession {
   // cleared record to "vtrack.dat".
   bool activer_wp(const std::string& nom);
   void liberer_wp();
-  const navdata::t_wp& wp() const { return wp_; }
+  const navdata::t_wp& wp() const;
 
   // The close sequence; false when the close is refused (too many readings),
   // unless `forcee` (the program was told to end).
@@ -116,14 +113,12 @@ class Session : public QObject, public ActionsSession {
 
  private:
   void suite_show();
-  void activer_liaisons();
-  void essai_activation();
   void afficher_carte();
   void charger_nom(const std::string& nom);
   void sauver_marque_navire();
-  ownship::CalculDistanceCap calcul_distance() const;
   void demarrer_repetiteurs();
   void creer_modules();
+  void commencer_cycle();
   void executer(EtapeCycle premiere, EtapeCycle derniere);
   void clic_carte(QPoint p);
 
@@ -137,29 +132,19 @@ class Session : public QObject, public ActionsSession {
   navdata::CalquesVisibles calques_;
   ownship::t_navire navire_;
   ownship::FichiersNavire fichiers_;
-  static constexpr int kEssaisActivation = 80;  // every 250 ms: 20 s
-  struct {
-    QTimer timer;
-    int essais = 0;
-  } activation_;
-  navdata::t_wp wp_;
-  ownship::EtatRoute route_;  // the leg of `wp_` as the cycle writes it
   charts::VueCarte vue_;
   std::unique_ptr<charts::NavigationCarte> navigation_;
   std::unique_ptr<TX25> fenetre_;
   charts::PanneauCarte* panneau_ = nullptr;  // owned by the window
-  charts::ConversionSat sat_;
-  navdata::SourceMarquesTable source_marques_{marques_};
-  intake::t_result_analyse resultat_;
-  intake::VoyantFix voyant_fix_;
-  double variation_ = 0.0;  // last magnetic variation received, east positive
-  std::set<std::string> colonnes_signalees_;  // missing history columns already told
   // The feature modules and what they registered.
   std::unique_ptr<Contexte> contexte_;
   Registre registre_modules_;
   std::vector<std::unique_ptr<Module>> modules_;
   alarms::ModuleAlarmes* alarmes_ = nullptr;
+  intake::ModuleLecture* lecture_ = nullptr;
   targets::ModuleCibles* cibles_ = nullptr;
+  ownship::ModuleNavire* navire_module_ = nullptr;
+  navdata::ModuleMarques* marques_module_ = nullptr;
   EtatCycle etat_;  // the cycle under way
   QPoint point_molette_{-1, -1};  // global pointer position of the last wheel turn
   std::unique_ptr<BoucleSession> boucle_;

@@ -357,6 +357,7 @@ struct AutreType {
   std::string charge;
   int type;
   bool marque;  // a drawable position
+  friend void PrintTo(const AutreType& t, std::ostream* os) { *os << t.nom << " " << t.charge; }
 };
 class AutrePositionAis : public AisTable, public ::testing::WithParamInterface<AutreType> {};
 TEST_P(AutrePositionAis, CreatesTheRowLikeAPositionReport) {
@@ -398,6 +399,7 @@ struct PositionCas {
   int type;
   std::uint32_t mmsi;
   in::PositionAis p;
+  friend void PrintTo(const PositionCas& c, std::ostream* os) { *os << c.nom; }
 };
 class EncodagePosition : public ::testing::TestWithParam<PositionCas> {};
 TEST_P(EncodagePosition, DecodesToTheSameValues) {

@@ -15,10 +15,7 @@
 #include <stdexcept>
 #include <stdlib.h>
 
-#include "../../support/temp_dir.hpp"
-#include "platform/csv_import.hpp"
-#include "alvo/charts/schemas.hpp"
-#include "alvo/intake/schemas.hpp"
+#include "installation.hpp"
 #include "alvo/session/boucle.hpp"
 #include "alvo/session/crochet.hpp"
 #include "alvo/session/session.hpp"
@@ -47,9 +44,7 @@ struct Espion : ActionsSession {
   void journal_auto() override { appels.push_back("journal"); }
   void erreur_cycle(const std::string& m) override { appels.push_back("erreur:" + m); }
   void disposition(int l, bool v) override { appels.push_back("1124:" + std::to_string(l) + (v ? "v" : "")); }
-  void valeur_navire(int q, double v) override { appels.push_back("1325:" + std::to_string(q) + ":" + std::to_string(v)); }
   void afficher_delai_lecture(int s) override { appels.push_back("delai:" + std::to_string(s)); }
-  void alarme(int n) override { appels.push_back("alarme:" + std::to_string(n)); }
   void supprimer_texte_gsm() override { appels.push_back("gsm"); }
   void releve() override { appels.push_back("releve"); }
   void changement_navire() override { appels.push_back("1128"); }
@@ -169,10 +164,9 @@ TEST_F(Crochet, AbsurdParametersChangeNothing) {
 
 TEST_F(Crochet, EachMessageReachesItsEffect) {
   crochet_.set_actif(true);
-  m(1325, 1, 1250);
   m(1124, 1, 1200);
   m(1326);
-  EXPECT_EQ(espion_.appels, (std::vector<std::string>{"1325:1:12.500000", "1124:1200v", "gsm"}));
+  EXPECT_EQ(espion_.appels, (std::vector<std::string>{"1124:1200v", "gsm"}));
 }
 
 TEST_F(Crochet, ModuleMessagesAreRoutedAndAHandlerThatRaisesIsToldNotFatal) {
@@ -208,28 +202,18 @@ TEST_F(Boucle, Message1326InFleetModeRunsACycleAndARecord) {
 
 class Fenetre : public Boucle {
  protected:
-  void SetUp() override {
-    ::setenv("CORVEL_RUNTIME_DIR", (dir_.path() / "run").c_str(), 1);
-    ::setenv("CORVEL_CONFIG_HOME", (dir_.path() / "cfg").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (dir_.path() / "xdg").c_str(), 1);
-    std::filesystem::create_directories(dir_.path() / "cfg");
-    std::filesystem::create_directories(donnees_);
-    // The intake switched on, as a sailor with instruments leaves it.
-    platform::Registry(dir_.path() / "cfg" / "registry.db").write_bool(platform::kKeyCorvel, "ALVO", "gps1", true);
-  }
+  // The intake switched on, as a sailor with instruments leaves it.
+  void SetUp() override { inst_.gps1(true); }
   void TearDown() override {
     // A centrale the session started (found on PATH) must not outlive the test.
     if (platform::find_window("centrale")) {
       platform::post_message("centrale", 1128);
       platform::post_message("centrale", 1129);
-      QTest::qWaitFor([] { return !platform::find_window("centrale"); }, 10000);
+      (void)QTest::qWaitFor([] { return !platform::find_window("centrale"); }, 10000);
     }
-    ::unsetenv("CORVEL_RUNTIME_DIR");
-    ::unsetenv("CORVEL_CONFIG_HOME");
-    ::unsetenv("XDG_DATA_HOME");
   }
-  TempDir dir_;
-  std::filesystem::path donnees_ = dir_.path() / "donnees";
+  support::Installation inst_{support::Installation::Contenu::Vide, support::Installation::Programmes::HorsPath};
+  const std::filesystem::path donnees_ = inst_.donnees();
 };
 
 TEST_F(Fenetre, CaptionCarriesTheModeAndFleetModeHidesTheGpsBox) {
@@ -273,9 +257,9 @@ TEST_F(Fenetre, CaptionCarriesTheModeAndFleetModeHidesTheGpsBox) {
 
 TEST_F(Fenetre, DemoInstallationOpensOnTheLargestScaleChartUnderTheShip) {
   const std::filesystem::path data(CORVEL_DATA_DIR);
-  platform::import_csv(data / "bd" / "cartes.csv", donnees_ / "bd" / "cartes.db", charts::schema_cartes());
+  inst_.importer("cartes");
   std::filesystem::create_directory_symlink(data / "cartes", donnees_ / "cartes");
-  platform::import_csv(data / "bd" / "mobile.csv", donnees_ / "bd" / "mobile.db", schema_mobile());
+  inst_.importer("mobile");
   Session s(Mode::Normal, donnees_);
   ASSERT_TRUE(s.creer());
   s.montrer();
@@ -289,9 +273,8 @@ TEST_F(Fenetre, DemoInstallationOpensOnTheLargestScaleChartUnderTheShip) {
 }
 
 TEST_F(Fenetre, ReadTickDecodesNmeaTxtIntoTheShipAndItsHistoryRow) {
-  const std::filesystem::path data(CORVEL_DATA_DIR);
-  platform::import_csv(data / "bd" / "centrale.csv", donnees_ / "bd" / "centrale.db", intake::schema_centrale());
-  platform::import_csv(data / "bd" / "i_centrale.csv", donnees_ / "bd" / "i_centrale.db", intake::schema_i_centrale());
+  inst_.importer("centrale");
+  inst_.importer("i_centrale");
   Session s(Mode::Normal, donnees_);
   ASSERT_TRUE(s.creer());
   s.montrer();

@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/registry.hpp"
-#include "platform/csv_import.hpp"
+#include "installation.hpp"
 #include "alvo/intake/ais_cibles.hpp"
 #include "alvo/intake/schemas.hpp"
 #include "alvo/session/session.hpp"
@@ -20,7 +19,6 @@
 #include "platform/bus_message.hpp"
 #include "platform/qt/bus_endpoint.hpp"
 #include "platform/table.hpp"
-#include "temp_dir.hpp"
 
 namespace corvel::alvo::session {
 namespace {
@@ -45,17 +43,10 @@ class Cibles : public ::testing::Test {
     if (!QApplication::instance()) new QApplication(argc_, argv_);
   }
   void SetUp() override {
-    ::setenv("CORVEL_RUNTIME_DIR", (dir_.path() / "run").c_str(), 1);
-    ::setenv("CORVEL_CONFIG_HOME", (dir_.path() / "cfg").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (dir_.path() / "xdg").c_str(), 1);
-    fs::create_directories(dir_.path() / "cfg");
     // The intake switched on, as a sailor with instruments leaves it.
-    platform::Registry(dir_.path() / "cfg" / "registry.db").write_bool(platform::kKeyCorvel, "ALVO", "gps1", true);
-    fs::create_directories(donnees_ / "bd");
-    const fs::path data(CORVEL_DATA_DIR);
-    platform::import_csv(data / "bd" / "centrale.csv", donnees_ / "bd" / "centrale.db", intake::schema_centrale());
-    platform::import_csv(data / "bd" / "i_centrale.csv", donnees_ / "bd" / "i_centrale.db",
-                         intake::schema_i_centrale());
+    inst_.gps1(true);
+    inst_.importer("centrale");
+    inst_.importer("i_centrale");
     std::ofstream(donnees_ / "sponsor.ini") << "[Journal]\nnom=Alcyone\n";
   }
   void TearDown() override {
@@ -64,12 +55,9 @@ class Cibles : public ::testing::Test {
       platform::post_message("centrale", 1129);
       QTest::qWaitFor([] { return !platform::find_window("centrale"); }, 10000);
     }
-    ::unsetenv("CORVEL_RUNTIME_DIR");
-    ::unsetenv("CORVEL_CONFIG_HOME");
-    ::unsetenv("XDG_DATA_HOME");
   }
-  TempDir dir_;
-  fs::path donnees_ = dir_.path() / "donnees";
+  support::Installation inst_{support::Installation::Contenu::Vide, support::Installation::Programmes::HorsPath};
+  const fs::path donnees_ = inst_.donnees();
 };
 
 TEST_F(Cibles, AReadCycleFeedsAisAndRadarTablesWithLayerEightMarksAndLightsTheIntake) {

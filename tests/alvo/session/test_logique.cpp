@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "../../support/temp_dir.hpp"
+#include "temp_dir.hpp"
 #include "alvo/noyau/compas.hpp"
 #include "alvo/session/demarrage.hpp"
 #include "alvo/session/installation.hpp"

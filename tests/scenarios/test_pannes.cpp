@@ -1,0 +1,199 @@
+// Faults the user may meet: a table held by another program, a log row
+// without a position, a column map naming a missing column, an alarm that
+// lasts. The window keeps working and tells what it could not do, once.
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QStatusBar>
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "attente.hpp"
+#include "platform/table.hpp"
+#include "programme.hpp"
+#include "scenario.hpp"
+
+namespace corvel::scenarios {
+namespace {
+
+// Another program holding a table in an exclusive transaction: the sqlite3
+// shell when installed, else a child process on the SQLite library.
+class VerrouExterne {
+ public:
+  explicit VerrouExterne(const fs::path& table) : table_(table) {
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (!shell.isEmpty()) {
+      sqlite3_.start(shell, {QString::fromStdString(table.string())});
+      if (sqlite3_.waitForStarted(support::kAttenteMs)) sqlite3_.write("BEGIN EXCLUSIVE;\n");
+    } else {
+      int tube[2];
+      if (::pipe(tube) != 0) return;
+      enfant_ = ::fork();
+      if (enfant_ == 0) {
+        ::close(tube[1]);
+        sqlite3* db = nullptr;
+        if (sqlite3_open(table.c_str(), &db) != SQLITE_OK ||
+            sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+          ::_exit(1);
+        char c;
+        while (::read(tube[0], &c, 1) > 0) {
+        }  // held until the test closes its end
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        ::_exit(0);
+      }
+      ::close(tube[0]);
+      tube_ = tube[1];
+    }
+  }
+  ~VerrouExterne() { liberer(); }
+
+  // Whether a writer of this process would be kept out now.
+  bool tenu() const {
+    sqlite3* db = nullptr;
+    bool occupe = false;
+    if (sqlite3_open(table_.c_str(), &db) == SQLITE_OK) {
+      sqlite3_busy_timeout(db, 0);
+      occupe = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_BUSY;
+      if (!occupe) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+    return occupe;
+  }
+  void liberer() {
+    if (sqlite3_.state() != QProcess::NotRunning) {
+      sqlite3_.write("COMMIT;\n.quit\n");
+      sqlite3_.closeWriteChannel();
+      if (!sqlite3_.waitForFinished(support::kAttenteMs)) sqlite3_.kill();
+      sqlite3_.waitForFinished(support::kAttenteMs);
+    }
+    if (tube_ >= 0) {
+      ::close(tube_);
+      tube_ = -1;
+      ::waitpid(enfant_, nullptr, 0);
+    }
+  }
+
+ private:
+  fs::path table_;
+  QProcess sqlite3_;
+  pid_t enfant_ = -1;
+  int tube_ = -1;
+};
+
+std::vector<std::string> natures(const fs::path& log) {
+  std::vector<std::string> n;
+  auto t = platform::Table::open(log);
+  for (t.first(); !t.eof(); t.next()) n.push_back(t.as_string("Nature"));
+  return n;
+}
+
+class Tx25Pannes : public Scenario {};
+
+TEST_F(Tx25Pannes, ALevelMessageWhileAnotherProgramHoldsTheLogIsToldAndTheNextOneIsRecorded) {
+  ouvrir();
+  support::Ecoute repetiteurs("Repetiteurs", inst_.environnement());
+  ASSERT_TRUE(repetiteurs.demarree());
+  s().crochet().traiter({1327, 2, 1});
+  ASSERT_EQ(natures(table("log.db")), std::vector<std::string>{"Alarme niveau 2 active"});
+  {
+    VerrouExterne verrou(table("log.db"));
+    ASSERT_TRUE(support::attendre([&] { return verrou.tenu(); }));
+    s().crochet().traiter({1327, 1, 1});  // the program must survive this
+    // Told on the status bar.
+    EXPECT_FALSE(s().fenetre().statusBar()->currentMessage().isEmpty());
+    verrou.liberer();
+    EXPECT_FALSE(verrou.tenu());
+  }
+  EXPECT_EQ(lignes("log.db"), 1);
+  s().crochet().traiter({1327, 1, 1});
+  EXPECT_EQ(natures(table("log.db")), (std::vector<std::string>{"Alarme niveau 2 active", "Alarme niveau 1 active"}));
+  auto log = platform::Table::open(table("log.db"));
+  log.last();
+  EXPECT_TRUE(log.as_boolean("AL1"));
+  EXPECT_TRUE(log.as_boolean("AL2"));
+  // The repeaters are told (a second program on the bus receives 1124).
+  EXPECT_TRUE(support::attendre([&] { return repetiteurs.compte(1124) >= 1; }));
+  // The cycles go on.
+  cycle();
+  EXPECT_TRUE(s().boucle().timer_lecture_gps.isActive());
+}
+
+TEST_F(Tx25Pannes, PositionFromTheLogSkipsAnAlarmRowWithoutPosition) {
+  ouvrir();
+  const shared::t_position releve{47.705, -3.355};
+  s().crochet().traiter({1327, 2, 1});  // creates log.db with an alarm row
+  {
+    auto log = platform::Table::open(table("log.db"));
+    log.append();
+    log.set_string("Identification", "Sans nom");
+    log.set_string("Nature", "Relevé");
+    log.set_float("Rlatitude", releve.latitude);
+    log.set_float("Rlongitude", releve.longitude);
+    log.set_float("Cap_fond", 90);
+    log.set_float("Vitesse_fond", 4.5);
+    log.post();
+  }
+  s().crochet().traiter({1327, 2, 0});  // the last row: an alarm without position
+  {
+    auto log = platform::Table::open(table("log.db"));
+    log.last();
+    ASSERT_TRUE(log.is_null("Rlatitude"));
+  }
+  s().crochet().traiter({1127, 0, 0});
+  EXPECT_DOUBLE_EQ(s().navire().position.latitude, releve.latitude);
+  EXPECT_DOUBLE_EQ(s().navire().position.longitude, releve.longitude);
+  // The chart is on the ship: its pixel is in the view.
+  EXPECT_TRUE(s().vue().carte().geo_vers_pixel(s().navire().position, false).dans_vue);
+}
+
+TEST_F(Tx25Pannes, AColumnMapRowNamingAMissingHistoryColumnIsToldOnceAndCyclesGoOn) {
+  {
+    auto map = platform::Table::open(table("i_centrale.db"));
+    map.append();
+    map.set_float("Index", 8);  // depth
+    map.set_string("Champ", "Colonne_absente");
+    map.post();
+  }
+  ouvrir();
+  QSignalSpy messages(s().fenetre().statusBar(), &QStatusBar::messageChanged);
+  const int avant = lignes("historique.db");
+  for (int i = 0; i < 3; ++i) {
+    cycle(phrase_nmea("SDDPT,12.5,0.0") + "\r\n");
+    EXPECT_TRUE(s().boucle().timer_lecture_gps.isActive()) << "cycle " << i;
+  }
+  EXPECT_EQ(lignes("historique.db"), avant + 3);
+  auto h = platform::Table::open(table("historique.db"));
+  h.last();
+  EXPECT_DOUBLE_EQ(h.as_float("sondeur"), -12.5);
+  int dits = 0;
+  for (const auto& m : messages)
+    if (m.at(0).toString().contains(QStringLiteral("Colonne_absente"))) ++dits;
+  EXPECT_EQ(dits, 1);
+}
+
+TEST_F(Tx25Pannes, ADepthBelowTheMinimumForTwoCyclesIsRecordedOnce) {
+  {
+    auto mobile = platform::Table::open(table("mobile.db"));
+    mobile.first();
+    mobile.edit();
+    mobile.set_boolean("MINI_sondeur", true);
+    mobile.set_string("MINI_val_sondeur", "005");
+    mobile.post();
+  }
+  ouvrir();
+  const std::string peu_de_fond = phrase_nmea("SDDPT,2.5,0.0") + "\r\n";
+  cycle(peu_de_fond);
+  cycle(peu_de_fond);
+  int profondeur = 0;
+  for (const auto& n : natures(table("log.db")))
+    if (n == "Profondeur < au seuil d'alarme MINIMUM") ++profondeur;
+  EXPECT_EQ(profondeur, 1);
+  EXPECT_EQ(s().alarmes().Button1->text(), QStringLiteral("Profondeur < au seuil d'alarme MINIMUM"));
+}
+
+}  // namespace
+}  // namespace corvel::scenarios

@@ -4,22 +4,23 @@
 #include <cstdint>
 #include <string_view>
 
-#include "alvo/intake/ais_fragments.hpp"
-#include "alvo/intake/ais_message.hpp"
+#include "alvo/targets/ais_fragments.hpp"
+#include "alvo/targets/ais_message.hpp"
 
 namespace in = corvel::alvo::intake;
+namespace tg = corvel::alvo::targets;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view texte(reinterpret_cast<const char*>(data), size);
-  (void)in::decoder_charge(texte);
-  in::AssembleurAis assembleur;
+  (void)tg::decoder_charge(texte);
+  tg::AssembleurAis assembleur;
   std::size_t debut = 0;
   while (debut <= texte.size()) {
     auto fin = texte.find('\n', debut);
     if (fin == std::string_view::npos) fin = texte.size();
-    if (auto p = in::lire_phrase_ais(texte.substr(debut, fin - debut))) {
+    if (auto p = tg::lire_phrase_ais(texte.substr(debut, fin - debut))) {
       auto r = assembleur.ajouter(*p);
-      if (r.etat == in::AssembleurAis::Etat::Complet) (void)in::decoder_charge(r.charge);
+      if (r.etat == tg::AssembleurAis::Etat::Complet) (void)tg::decoder_charge(r.charge);
     }
     debut = fin + 1;
   }

@@ -5,13 +5,14 @@
 #include <string_view>
 #include <vector>
 
-#include "alvo/intake/ais_fragments.hpp"
-#include "alvo/intake/ais_message.hpp"
+#include "alvo/targets/ais_fragments.hpp"
+#include "alvo/targets/ais_message.hpp"
 #include "alvo/intake/decodeur.hpp"
-#include "alvo/intake/ttm.hpp"
+#include "alvo/targets/ttm.hpp"
 #include "shared/contrats/nmea_txt.hpp"
 
 namespace in = corvel::alvo::intake;
+namespace tg = corvel::alvo::targets;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::vector<in::Regle> regles = [] {
@@ -24,22 +25,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& row : rows) r.push_back(in::regle_depuis(row.m, row.code, row.pos));
     return r;
   }();
-  static in::AssembleurAis assembleur;  // fragments carry over between inputs, as between cycles
+  static tg::AssembleurAis assembleur;  // fragments carry over between inputs, as between cycles
   const std::string_view texte(reinterpret_cast<const char*>(data), size);
   auto tampon = in::construire_tampon(corvel::contrats::decouper_lignes(texte));
   if (tampon.texte.size() > in::kTailleTampon) __builtin_trap();
   in::t_result_analyse r;
   in::CiblesTampon cibles;
   cibles.ais = [](std::string_view phrase, int position) {
-    if (auto p = in::lire_phrase_ais(phrase, position)) {
+    if (auto p = tg::lire_phrase_ais(phrase, position)) {
       auto res = assembleur.ajouter(*p);
-      if (res.etat == in::AssembleurAis::Etat::Complet) (void)in::decoder_charge(res.charge);
+      if (res.etat == tg::AssembleurAis::Etat::Complet) (void)tg::decoder_charge(res.charge);
     }
   };
   cibles.radar = [](std::string_view phrase) {
     try {
-      (void)in::calculer_cible(in::lire_ttm(phrase), {47.5, -3.0}, 350.0, corvel::shared::DateTime(45000.5));
-    } catch (const in::ErreurTtm&) {
+      (void)tg::calculer_cible(tg::lire_ttm(phrase), {47.5, -3.0}, 350.0, corvel::shared::DateTime(45000.5));
+    } catch (const tg::ErreurTtm&) {
     }
   };
   in::decoder(tampon, regles, r, cibles);

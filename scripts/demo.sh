@@ -5,7 +5,9 @@
 # The boat moves without instruments: a recorded voyage is replayed into a
 # pseudo-terminal that the demo maps to COM1, with the GPS intake on; an AIS
 # receiver on COM2 hears a few vessels sailing around the voyage (alvoctl
-# ais-flotte). The demo keeps its registry in DIR/config, never in the user's.
+# ais-flotte). The boat steers for the Gâvres harbour entrance, the active
+# waypoint set with alvoctl wp before the suite starts. The demo keeps its
+# registry in DIR/config, never in the user's.
 # CORVEL_DEMO_BIN=DIR uses the programs already built in DIR (no install, no
 # build); CORVEL_DEMO_DIR=DIR puts the demo installation there;
 # CORVEL_DEMO_RATE sets the voyage's fixes a second (10), CORVEL_DEMO_AIS the
@@ -104,6 +106,22 @@ sqlite3 "$demo/bd/multconfig.db" "UPDATE multconfig SET Lignes = '40' WHERE Port
 voyage="$shared/nmea/voyages/gx.to.gavres.nmea"
 from=2400
 if [ ! -f "$voyage" ]; then voyage="$demo/test_gps.txt"; from=0; fi
+
+# The active waypoint: the Gâvres harbour entrance, ahead of the boat until
+# it enters the harbour, its leg starting at the first fix replayed (the first RMC at or
+# after line $from, blank lines not counted, as the replay counts them).
+# alvo_exe takes it back from vtrack.dat when it starts.
+depart=$(awk -v from="$from" 'NF { n++ } NF && n > from && substr($0, 4, 3) == "RMC" {
+    split($0, f, ","); if (f[3] != "A") next
+    lat = substr(f[4], 1, 2) + substr(f[4], 3) / 60; if (f[5] == "S") lat = -lat
+    lon = substr(f[6], 1, 3) + substr(f[6], 4) / 60; if (f[7] == "W") lon = -lon
+    printf "%.7f %.7f\n", lat, lon; exit }' "$voyage")
+if [ -n "$depart" ]; then
+  # shellcheck disable=SC2086  # two numbers
+  (cd "$demo" && "$alvoctl" wp "Entrée Gâvres" $depart >/dev/null) ||
+    echo "Pas de WP actif pour la démonstration" >&2
+fi
+
 python3 "$root/scripts/replay_nmea.py" "$voyage" "$demo/ports/gps-instrument" --sentences RMC \
   --rate "${CORVEL_DEMO_RATE:-10}" --from "$from" &
 pids+=($!)

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "alvo/intake/ais_fragments.hpp"
-#include "alvo/intake/ais_message.hpp"
+#include "alvo/targets/ais_fragments.hpp"
+#include "alvo/targets/ais_message.hpp"
 #include "alvo/intake/decodeur.hpp"
 #include "alvo/intake/phrase.hpp"
 #include "alvo/intake/tampon.hpp"
@@ -20,6 +20,7 @@
 #include "shared/contrats/nmea_txt.hpp"
 
 namespace in = corvel::alvo::intake;
+namespace tg = corvel::alvo::targets;
 
 namespace {
 
@@ -33,7 +34,7 @@ std::vector<std::string> lines_of(const std::string& file) {
 
 // Decodes every AIS sentence of the lines; returns the messages decoded.
 long decode_all(const std::vector<std::string>& lines) {
-  in::AssembleurAis a;
+  tg::AssembleurAis a;
   long n = 0;
   for (const auto& l : lines) {
     if (l.size() < 7 || l[0] != '!') continue;
@@ -41,10 +42,10 @@ long decode_all(const std::vector<std::string>& lines) {
     const auto star = s.find('*');
     if (star != std::string_view::npos) s = s.substr(0, std::min(s.size(), star + 3));
     if (!in::controle_valide(s)) continue;
-    const auto p = in::lire_phrase_ais(s);
+    const auto p = tg::lire_phrase_ais(s);
     if (!p) continue;
     const auto r = a.ajouter(*p);
-    if (r.etat == in::AssembleurAis::Etat::Complet && in::decoder_charge(r.charge).message) ++n;
+    if (r.etat == tg::AssembleurAis::Etat::Complet && tg::decoder_charge(r.charge).message) ++n;
   }
   return n;
 }

@@ -32,8 +32,9 @@ void ModuleAlarmes::declencher(int genre) {
   alarmes_->activation(genre);
 }
 
+std::vector<TableInstallation> ModuleAlarmes::tables() { return {{"log.db", intake::schema_log}}; }
+
 void ModuleAlarmes::enregistrer(Registre& r) {
-  r.tables({{"log.db", intake::schema_log}});
   r.pas(EtapeCycle::Alarmes, "apparitions", [this](EtatCycle& e) {
     for (int a : apparitions_.nouvelles(e.conditions)) declencher(a);
   });

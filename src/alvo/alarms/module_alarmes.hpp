@@ -25,6 +25,8 @@ class ModuleAlarmes : public Module {
  public:
   // `sonore`: the ship record's "Alarme" switch.
   ModuleAlarmes(Contexte& c, std::function<bool()> sonore);
+  // The tables it owns, created when missing (also for alvoctl importer).
+  static std::vector<TableInstallation> tables();
   void enregistrer(Registre& r) override;
 
   ui::Talarmes& fenetre() { return *alarmes_; }

@@ -18,8 +18,9 @@ void ModuleCartes::charger_carte_txt() {
   if (c_.navigation.ouvrir_carte(nom)) c_.afficher_carte();
 }
 
+std::vector<TableInstallation> ModuleCartes::tables() { return {{"cartes.db", [] { return schema_cartes(); }}, {"cartesat.db", [] { return schema_cartesat(); }}}; }
+
 void ModuleCartes::enregistrer(Registre& r) {
-  r.tables({{"cartes.db", [] { return schema_cartes(); }}, {"cartesat.db", [] { return schema_cartesat(); }}});
   // Satellite pictures are chosen and drawn through their calibrations: the
   // store is read before the first chart is shown.
   try {

@@ -10,6 +10,8 @@ namespace corvel::alvo::charts {
 class ModuleCartes : public Module {
  public:
   explicit ModuleCartes(Contexte& c);
+  // The tables it owns, created when missing (also for alvoctl importer).
+  static std::vector<TableInstallation> tables();
   void enregistrer(Registre& r) override;
 
   // Message 1125: the chart named on the first line of "carte.txt".

@@ -49,8 +49,9 @@ void ModuleLecture::essai_activation() {
   if (faite || ++essais_ >= kEssaisActivation || !gps1_) activation_.stop();
 }
 
+std::vector<TableInstallation> ModuleLecture::tables() { return {{"centrale.db", schema_centrale}, {"i_centrale.db", schema_i_centrale}}; }
+
 void ModuleLecture::enregistrer(Registre& r) {
-  r.tables({{"centrale.db", schema_centrale}, {"i_centrale.db", schema_i_centrale}});
   // With the intake off nothing is asked of centrale, nothing is decoded, and
   // no instrument value of an earlier cycle is written again.
   r.pas(EtapeCycle::Demande, "nmea.txt demandé", [this](EtatCycle&) {

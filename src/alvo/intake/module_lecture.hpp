@@ -15,6 +15,8 @@ class ModuleLecture : public Module {
  public:
   // `gps1`: the box's state at start (from the registry), set on change.
   ModuleLecture(Contexte& c, bool& gps1);
+  // The tables it owns, created when missing (also for alvoctl importer).
+  static std::vector<TableInstallation> tables();
   void enregistrer(Registre& r) override;
 
   bool fix() const { return voyant_fix_.allume(); }

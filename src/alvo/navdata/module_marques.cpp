@@ -57,8 +57,9 @@ void ModuleMarques::afficher_wp(const std::optional<contrats::EnregistrementVtra
   }
 }
 
+std::vector<TableInstallation> ModuleMarques::tables() { return {{"mark.db", schema_mark}}; }
+
 void ModuleMarques::enregistrer(Registre& r) {
-  r.tables({{"mark.db", schema_mark}});
   r.pas(EtapeCycle::Navire, "route active", [this](EtatCycle& e) {
     e.route = {wp_.nom_actif(), wp_.depart(), wp_.position()};
   });
@@ -67,6 +68,21 @@ void ModuleMarques::enregistrer(Registre& r) {
     const auto s = seuils_();
     const auto c = conditions_proximite(e.vtrack->navire_wp.distance, s.mini, s.maxi);
     e.conditions.insert(c.begin(), c.end());
+  });
+  // A restart in the middle of a passage keeps the waypoint being steered
+  // to: the route state of the last cycle names it and where its leg began.
+  r.demarrage([this] {
+    try {
+      const auto v = contrats::lire_vtrack(c_.chemin(contrats::kFichierVtrack));
+      if (!v || !v->route_active()) return;
+      const auto m = c_.marques.lire(v->nom_wp);
+      if (!m) return;
+      wp_.activer(m->nom, m->position, v->depart);
+      c_.vue.wp_actif = wp_.nom_actif();
+      c_.fenetre.Edit_wp->setText(QString::fromStdString(wp_.nom_actif()));
+    } catch (const std::exception& e) {
+      if (c_.signaler) c_.signaler(std::string("vtrack.dat : ") + e.what());
+    }
   });
   r.pas(EtapeCycle::Dessin, "affichage du WP", [this](EtatCycle& e) {
     c_.vue.wp_actif = wp_.nom_actif();

@@ -22,6 +22,8 @@ class ModuleMarques : public Module {
     ownship::Seuil mini, maxi;
   };
   ModuleMarques(Contexte& c, std::function<Seuils()> seuils);
+  // The tables it owns, created when missing (also for alvoctl importer).
+  static std::vector<TableInstallation> tables();
   void enregistrer(Registre& r) override;
 
   // Activation starts the leg at the ship's position; false when the mark is

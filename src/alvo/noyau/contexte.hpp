@@ -14,6 +14,7 @@
 #include "alvo/noyau/mode.hpp"
 #include "alvo/ownship/navire.hpp"
 #include "platform/registry.hpp"
+#include "platform/table.hpp"
 
 namespace corvel::alvo {
 
@@ -46,6 +47,12 @@ struct Contexte {
 };
 
 class Registre;
+
+// A table of the installation and the module that owns its schema.
+struct TableInstallation {
+  std::string_view fichier;  // below "bd", e.g. "ais.db"
+  platform::TableSchema (*schema)();
+};
 
 // A feature folder's entry point: it registers what it owns.
 class Module {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "alvo/charts/calques.hpp"
+#include "alvo/noyau/contexte.hpp"
 #include "alvo/noyau/etat_cycle.hpp"
 #include "platform/bus_message.hpp"
 #include "platform/table.hpp"
@@ -24,12 +25,6 @@ namespace corvel::alvo {
 
 using GestionnaireMessage = std::function<std::int64_t(const platform::BusMessage&)>;
 using PasCycle = std::function<void(EtatCycle&)>;
-
-// A table of the installation and the module that owns its schema.
-struct TableInstallation {
-  std::string_view fichier;  // below "bd", e.g. "ais.db"
-  platform::TableSchema (*schema)();
-};
 
 struct PasEnregistre {
   EtapeCycle etape;

@@ -67,8 +67,9 @@ std::int64_t ModuleNavire::position_journal() {
   return 1;
 }
 
+std::vector<TableInstallation> ModuleNavire::tables() { return {{"historique.db", schema_historique}, {"trace.db", schema_trace}, {"positions.db", schema_positions}}; }
+
 void ModuleNavire::enregistrer(Registre& r) {
-  r.tables({{"historique.db", schema_historique}, {"trace.db", schema_trace}, {"positions.db", schema_positions}});
   r.pas(EtapeCycle::Navire, "valeurs reçues", [this](EtatCycle& e) {
     if (c_.mode == Mode::Flotte) {
       // A control station follows the ship's mark.

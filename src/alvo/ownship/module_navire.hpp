@@ -27,6 +27,8 @@ struct ReglagesNavire {
 class ModuleNavire : public Module {
  public:
   ModuleNavire(Contexte& c, ReglagesNavire reglages);
+  // The tables it owns, created when missing (also for alvoctl importer).
+  static std::vector<TableInstallation> tables();
   void enregistrer(Registre& r) override;
 
   double variation() const { return variation_; }

@@ -127,6 +127,64 @@ Session::Session(Mode mode, fs::path dossier, QObject* parent)
   connect(fenetre_->centrale_navigation, &QPushButton::clicked, this, [this] { demarrer_repetiteurs(); });
 }
 
+const std::vector<FicheModule>& Session::fiches_modules() {
+  static const std::vector<FicheModule> fiches = {
+      {"alarms", alarms::ModuleAlarmes::tables,
+       [](Session& s) -> std::unique_ptr<Module> {
+         auto m = std::make_unique<alarms::ModuleAlarmes>(*s.contexte_, [&s] { return s.mobile_.alarme; });
+         s.alarmes_ = m.get();
+         return m;
+       }},
+      {"intake", intake::ModuleLecture::tables,
+       [](Session& s) -> std::unique_ptr<Module> {
+         auto m = std::make_unique<intake::ModuleLecture>(*s.contexte_, s.reglages_.gps1);
+         s.lecture_ = m.get();
+         return m;
+       }},
+      {"targets", targets::ModuleCibles::tables,
+       [](Session& s) -> std::unique_ptr<Module> {
+         auto m = std::make_unique<targets::ModuleCibles>(*s.contexte_);
+         s.cibles_ = m.get();
+         return m;
+       }},
+      {"ownship", ownship::ModuleNavire::tables,
+       [](Session& s) -> std::unique_ptr<Module> {
+         ownship::ReglagesNavire r;
+         r.longueur_trace = [&s] { return s.reglages_.longueur_trace; };
+         r.pilote_inverse = [&s] { return s.sponsor_.pilote == 1; };
+         r.seuils = [&s] { return s.mobile_.seuils; };
+         r.ecart_route = [&s](const contrats::EnregistrementVtrack& v) {
+           return static_cast<double>(compas(v.navire_wp.cap, s.navire_.fond.direction).ecart);
+         };
+         r.journal_auto = [&s] { s.journal_auto(); };
+         auto m = std::make_unique<ownship::ModuleNavire>(*s.contexte_, r);
+         m->changement_navire = [&s] { s.changement_navire(); };
+         s.navire_module_ = m.get();
+         return m;
+       }},
+      {"marks", navdata::ModuleMarques::tables,
+       [](Session& s) -> std::unique_ptr<Module> {
+         auto m = std::make_unique<navdata::ModuleMarques>(*s.contexte_, [&s] {
+           return navdata::ModuleMarques::Seuils{s.mobile_.mini_pwp, s.mobile_.maxi_pwp};
+         });
+         s.marques_module_ = m.get();
+         return m;
+       }},
+      {"charts", charts::ModuleCartes::tables,
+       [](Session& s) -> std::unique_ptr<Module> { return std::make_unique<charts::ModuleCartes>(*s.contexte_); }},
+  };
+  return fiches;
+}
+
+std::vector<TableInstallation> tables_installation() {
+  std::vector<TableInstallation> t{{"mobile.db", schema_mobile}};
+  for (const auto& f : Session::fiches_modules()) {
+    const auto m = f.tables();
+    t.insert(t.end(), m.begin(), m.end());
+  }
+  return t;
+}
+
 void Session::creer_modules() {
   contexte_ = std::unique_ptr<Contexte>(new Contexte{mode_, dossier_, registre_, *fenetre_, vue_, *navigation_, navire_,
                                                      fichiers_, marques_, informateur_non_bloquant(&g_parent_boites)});
@@ -135,33 +193,13 @@ void Session::creer_modules() {
   contexte_->demarree = [this] { return demarree_; };
   contexte_->signaler = [this](const std::string& m) { erreur_cycle(m); };
 
-  // The feature modules, in the program's window order. Each registers its
-  // messages, cycle steps, overlays, tables and close steps; the order of
-  // registration is the order of the steps within one stage of the cycle.
-  auto ajouter = [this](const char* nom, auto module) {
-    auto* m = module.get();
-    registre_modules_.module_courant(nom);
-    m->enregistrer(registre_modules_);
+  for (const auto& f : fiches_modules()) {
+    auto module = f.creer(*this);
+    registre_modules_.module_courant(f.nom);
+    registre_modules_.tables(f.tables());
+    module->enregistrer(registre_modules_);
     modules_.push_back(std::move(module));
-    return m;
-  };
-  alarmes_ = ajouter("alarms", std::make_unique<alarms::ModuleAlarmes>(*contexte_, [this] { return mobile_.alarme; }));
-  lecture_ = ajouter("intake", std::make_unique<intake::ModuleLecture>(*contexte_, reglages_.gps1));
-  cibles_ = ajouter("targets", std::make_unique<targets::ModuleCibles>(*contexte_));
-  ownship::ReglagesNavire rn;
-  rn.longueur_trace = [this] { return reglages_.longueur_trace; };
-  rn.pilote_inverse = [this] { return sponsor_.pilote == 1; };
-  rn.seuils = [this] { return mobile_.seuils; };
-  rn.ecart_route = [this](const contrats::EnregistrementVtrack& v) {
-    return static_cast<double>(compas(v.navire_wp.cap, navire_.fond.direction).ecart);
-  };
-  rn.journal_auto = [this] { journal_auto(); };
-  navire_module_ = ajouter("ownship", std::make_unique<ownship::ModuleNavire>(*contexte_, rn));
-  navire_module_->changement_navire = [this] { changement_navire(); };
-  marques_module_ = ajouter("marks", std::make_unique<navdata::ModuleMarques>(*contexte_, [this] {
-                              return navdata::ModuleMarques::Seuils{mobile_.mini_pwp, mobile_.maxi_pwp};
-                            }));
-  ajouter("charts", std::make_unique<charts::ModuleCartes>(*contexte_));
+  }
   registre_modules_.module_courant("session");
   // The companions hear of the cycle last.
   registre_modules_.pas(EtapeCycle::Annonce, "compagnons", [this](EtatCycle&) {
@@ -231,6 +269,16 @@ void Session::montrer() {
       return;
     }
   }
+  // The modules' tables that a new installation lacks are made now, each
+  // with the schema its module owns.
+  for (const auto& t : registre_modules_.tables()) {
+    try {
+      const auto f = platform::resolve_path(dossier_, "bd/" + std::string(t.fichier));
+      if (!fs::exists(f)) platform::Table::create(f, t.schema());
+    } catch (const std::exception& e) {
+      erreur_cycle(e.what());
+    }
+  }
   // 8. Targets and virtual points never outlive a session.
   marques_.supprimer_temporaires();
   // 13. Check boxes, the intake, the targets' purges: the modules start.
@@ -238,7 +286,9 @@ void Session::montrer() {
   vue_.options.echelle = reglages_.echelle;
   vue_.options.frontieres = reglages_.fron1;
   vue_.options.limit_poursuite = reglages_.limit_poursuite;
+  // "Zoom image" shows the setting and the setting follows the box.
   navigation_->zoom_image = reglages_.cartes_virtuelles;
+  panneau_->zoom_image()->setChecked(reglages_.cartes_virtuelles);
   navigation_->voir_satellites = reglages_.vissat == "1";
   // 16. Fleet mode: no GPS reading, ship names shown.
   if (mode_ == Mode::Flotte) vue_.options.nom_navire = true;
@@ -482,7 +532,10 @@ bool Session::fermer(bool forcee) {
       mobile_.derniere = navire_.position;
       ecrire_mobile(dossier_, mobile_);
     });
-    etape([&] { ecrire_reglages(registre_, reglages_); });
+    etape([&] {
+      reglages_.cartes_virtuelles = navigation_->zoom_image;
+      ecrire_reglages(registre_, reglages_);
+    });
   }
   // 5-7. centrale releases its ports, then ends; the companions close.
   poster_si_present(kTitreCentrale, contrats::vers_centrale::kLibererPorts);

@@ -39,6 +39,21 @@
 
 namespace corvel::alvo::session {
 
+class Session;
+
+// The feature modules of alvo_exe, in the program's window order: the one
+// list a new feature is added to. The session creates them in this order;
+// alvoctl takes their tables from it without creating any window.
+struct FicheModule {
+  const char* nom;
+  std::vector<TableInstallation> (*tables)();
+  std::unique_ptr<Module> (*creer)(Session& session);
+};
+
+// Every table of the installation that alvo_exe owns, module by module, and
+// the ship record of the session itself.
+std::vector<TableInstallation> tables_installation();
+
 class Session : public QObject, public ActionsSession {
   Q_OBJECT
 
@@ -62,8 +77,8 @@ class Session : public QObject, public ActionsSession {
   const ReglagesSponsor& sponsor() const { return sponsor_; }
   charts::VueCarte& vue() { return vue_; }
   bool demarree() const { return demarree_; }
-  intake::ui::TAIS& ais() { return cibles_->ais(); }
-  intake::ui::Tcible_radar& cible_radar() { return cibles_->cible_radar(); }
+  targets::ui::TAIS& ais() { return cibles_->ais(); }
+  targets::ui::Tcible_radar& cible_radar() { return cibles_->cible_radar(); }
   alarms::ui::Talarmes& alarmes() { return alarmes_->fenetre(); }
   const Registre& registre_modules() const { return registre_modules_; }
   // The two minute purges (the windows' Timer1 ticks).
@@ -112,6 +127,8 @@ class Session : public QObject, public ActionsSession {
   const std::string& derniere_erreur() const { return derniere_erreur_; }
 
  private:
+  static const std::vector<FicheModule>& fiches_modules();
+  friend std::vector<TableInstallation> tables_installation();
   void suite_show();
   void afficher_carte();
   void charger_nom(const std::string& nom);

@@ -9,11 +9,11 @@
 namespace corvel::alvo::targets {
 
 ModuleCibles::ModuleCibles(Contexte& c) : c_(c), marques_cibles_(c.marques) {
-  cible_radar_ = std::make_unique<intake::ui::Tcible_radar>(c_.dossier);
+  cible_radar_ = std::make_unique<targets::ui::Tcible_radar>(c_.dossier);
   cible_radar_->purge = [this] { purger_radar(); };
   // The vessels of the last session are gone: the table starts empty.
-  intake::CiblesAis::vider(c_.dossier);
-  ais_ = std::make_unique<intake::ui::TAIS>(c_.dossier);
+  targets::CiblesAis::vider(c_.dossier);
+  ais_ = std::make_unique<targets::ui::TAIS>(c_.dossier);
   ais_->purge = [this] { purger_ais(); };
   ais_->redessiner = [this] { c_.redessiner(); };
   ais_->centrer = [this](const shared::t_position& p) {
@@ -23,10 +23,10 @@ ModuleCibles::ModuleCibles(Contexte& c) : c_(c), marques_cibles_(c.marques) {
   ais_->hauteur_principale = [this] { return c_.fenetre.height(); };
 }
 
-intake::CalculRelevement ModuleCibles::calcul_relevement() const {
+targets::CalculRelevement ModuleCibles::calcul_relevement() const {
   return [this](const shared::t_position& a, const shared::t_position& b) {
     const auto d = charts::distance_et_cap(a, b, c_.vue.carte());
-    return intake::DistanceRelevement{d.distance, static_cast<double>(d.cap)};
+    return targets::DistanceRelevement{d.distance, static_cast<double>(d.cap)};
   };
 }
 
@@ -34,7 +34,7 @@ intake::CalculRelevement ModuleCibles::calcul_relevement() const {
 // is told and the next minute tries again.
 void ModuleCibles::purger_ais() {
   try {
-    intake::ContexteAis k{c_.dossier, c_.navire.position, shared::DateTime::now(), calcul_relevement(),
+    targets::ContexteAis k{c_.dossier, c_.navire.position, shared::DateTime::now(), calcul_relevement(),
                           &marques_cibles_};
     if (cibles_ais_.purger(k) > 0) c_.redessiner();
     ais_->rafraichir();
@@ -45,7 +45,7 @@ void ModuleCibles::purger_ais() {
 
 void ModuleCibles::purger_radar() {
   try {
-    intake::ContexteRadar k{c_.dossier, c_.navire.position, c_.navire.fond.direction, shared::DateTime::now(),
+    targets::ContexteRadar k{c_.dossier, c_.navire.position, c_.navire.fond.direction, shared::DateTime::now(),
                             &marques_cibles_};
     if (cibles_radar_.purger(k) > 0) c_.redessiner();
   } catch (const std::exception& e) {
@@ -54,13 +54,14 @@ void ModuleCibles::purger_radar() {
 }
 
 bool ModuleCibles::ouvrir(const std::string& nom) {
-  if (nom.rfind("MMSI", 0) == 0) return ais_->montrer_navire(nom, intake::ui::PlacementAis::Flottant);
+  if (nom.rfind("MMSI", 0) == 0) return ais_->montrer_navire(nom, targets::ui::PlacementAis::Flottant);
   if (nom.rfind("ARPA", 0) == 0) return cible_radar_->montrer_cible(nom);
   return false;
 }
 
+std::vector<TableInstallation> ModuleCibles::tables() { return {{"ais.db", intake::schema_ais}, {"arpa.db", intake::schema_arpa}}; }
+
 void ModuleCibles::enregistrer(Registre& r) {
-  r.tables({{"ais.db", intake::schema_ais}, {"arpa.db", intake::schema_arpa}});
   // Target sentences are handed on while their layer is shown, once the
   // window has started.
   r.pas(EtapeCycle::Lecture, "cibles", [this](EtatCycle& e) {
@@ -70,7 +71,7 @@ void ModuleCibles::enregistrer(Registre& r) {
       try {
         cibles_radar_.phrase(phrase, {c_.dossier, c_.navire.position, c_.navire.fond.direction, maintenant,
                                       &marques_cibles_});
-      } catch (const intake::ErreurTtm&) {
+      } catch (const targets::ErreurTtm&) {
         // Counted by the decoder; the other targets of the buffer go on.
       }
     };

@@ -4,11 +4,11 @@
 // windows TAIS and Tcible_radar, opened by a click on a target's mark.
 #include <memory>
 
-#include "alvo/intake/ais_cibles.hpp"
-#include "alvo/intake/marques_cibles.hpp"
-#include "alvo/intake/ttm.hpp"
-#include "alvo/intake/ui/fenetre_ais.hpp"
-#include "alvo/intake/ui/fenetre_cible_radar.hpp"
+#include "alvo/targets/ais_cibles.hpp"
+#include "alvo/targets/marques_cibles.hpp"
+#include "alvo/targets/ttm.hpp"
+#include "alvo/targets/ui/fenetre_ais.hpp"
+#include "alvo/targets/ui/fenetre_cible_radar.hpp"
 #include "alvo/noyau/contexte.hpp"
 
 namespace corvel::alvo::targets {
@@ -16,11 +16,13 @@ namespace corvel::alvo::targets {
 class ModuleCibles : public Module {
  public:
   explicit ModuleCibles(Contexte& c);
+  // The tables it owns, created when missing (also for alvoctl importer).
+  static std::vector<TableInstallation> tables();
   void enregistrer(Registre& r) override;
 
-  intake::ui::TAIS& ais() { return *ais_; }
-  intake::ui::Tcible_radar& cible_radar() { return *cible_radar_; }
-  const intake::CiblesAis& cibles_ais() const { return cibles_ais_; }
+  targets::ui::TAIS& ais() { return *ais_; }
+  targets::ui::Tcible_radar& cible_radar() { return *cible_radar_; }
+  const targets::CiblesAis& cibles_ais() const { return cibles_ais_; }
   // The window of the target whose mark is `nom` ("MMSI…" or "ARPA…");
   // false for any other mark.
   bool ouvrir(const std::string& nom);
@@ -28,13 +30,13 @@ class ModuleCibles : public Module {
   void purger_radar();
 
  private:
-  intake::CalculRelevement calcul_relevement() const;
+  targets::CalculRelevement calcul_relevement() const;
   Contexte& c_;
-  intake::CiblesAis cibles_ais_;
-  intake::CiblesRadar cibles_radar_;
-  intake::MarquesCibles marques_cibles_;
-  std::unique_ptr<intake::ui::Tcible_radar> cible_radar_;
-  std::unique_ptr<intake::ui::TAIS> ais_;
+  targets::CiblesAis cibles_ais_;
+  targets::CiblesRadar cibles_radar_;
+  targets::MarquesCibles marques_cibles_;
+  std::unique_ptr<targets::ui::Tcible_radar> cible_radar_;
+  std::unique_ptr<targets::ui::TAIS> ais_;
 };
 
 }  // namespace corvel::alvo::targets

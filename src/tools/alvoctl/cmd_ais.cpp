@@ -15,9 +15,9 @@
 #include <string_view>
 #include <variant>
 
-#include "alvo/intake/ais_cibles.hpp"
-#include "alvo/intake/ais_fragments.hpp"
-#include "alvo/intake/ais_message.hpp"
+#include "alvo/targets/ais_cibles.hpp"
+#include "alvo/targets/ais_fragments.hpp"
+#include "alvo/targets/ais_message.hpp"
 #include "alvo/intake/json.hpp"
 #include "alvo/intake/phrase.hpp"
 #include "commands.hpp"
@@ -27,13 +27,14 @@ namespace corvel::alvoctl {
 namespace {
 
 namespace in = alvo::intake;
+namespace tg = alvo::targets;
 using in::json::Sortie;
 
 // The fields of champs_position, in its order and form.
-void ecrire_position(Sortie& o, const in::MessageAis& m) {
+void ecrire_position(Sortie& o, const tg::MessageAis& m) {
   const auto& p = *m.position;
   o.brut(",\"message_id\":").entier(m.type);
-  o.brut(",\"navigational_status\":").texte(in::nom_statut(p.statut));
+  o.brut(",\"navigational_status\":").texte(tg::nom_statut(p.statut));
   o.brut(",\"latitude\":").nombre(p.latitude);
   o.brut(",\"longitude\":").nombre(p.longitude);
   o.brut(",\"accurance\":").texte(p.precision ? "<10 m" : ">10 m");
@@ -44,8 +45,8 @@ void ecrire_position(Sortie& o, const in::MessageAis& m) {
 
 // The fields of champs_statiques, from it: static data are a few per cent of
 // the messages, not worth a second copy of its rules (the ETA's above all).
-void ecrire_statique(Sortie& o, const in::MessageAis& m, int annee) {
-  for (const auto& [champ, valeur] : in::champs_statiques(m, annee)) {
+void ecrire_statique(Sortie& o, const tg::MessageAis& m, int annee) {
+  for (const auto& [champ, valeur] : tg::champs_statiques(m, annee)) {
     o.brut(',').texte(champ).brut(':');
     if (const auto* d = std::get_if<double>(&valeur)) o.nombre(*d);
     else if (const auto* t = std::get_if<std::string>(&valeur)) o.texte(*t);
@@ -54,7 +55,7 @@ void ecrire_statique(Sortie& o, const in::MessageAis& m, int annee) {
   }
 }
 
-void ecrire_complement(Sortie& o, const in::ComplementAis& x) {
+void ecrire_complement(Sortie& o, const tg::ComplementAis& x) {
   if (x.utc) {
     char t[40];
     const auto& h = *x.utc;
@@ -73,11 +74,11 @@ void ecrire_complement(Sortie& o, const in::ComplementAis& x) {
 
 // Prints the message; false for a malformed payload (reported on stderr).
 bool afficher(Sortie& o, std::string_view charge, int annee) {
-  const auto d = in::decoder_charge(charge);
+  const auto d = tg::decoder_charge(charge);
   if (!d.message) {
-    if (d.erreur == in::ErreurAis::TypeIgnore) return true;
+    if (d.erreur == tg::ErreurAis::TypeIgnore) return true;
     std::fprintf(stderr, "alvoctl ais: %.*s : %s\n", int(charge.size()), charge.data(),
-                 in::texte_erreur(d.erreur).c_str());
+                 tg::texte_erreur(d.erreur).c_str());
     return false;
   }
   const auto& m = *d.message;
@@ -105,7 +106,7 @@ class LecteurPhrases {
     const auto etoile = phrase.find('*');
     if (etoile != std::string_view::npos) phrase = phrase.substr(0, etoile + 3);
     if (!in::controle_valide(phrase)) return erreur("somme de contrôle fausse");
-    const auto p = in::lire_vue_phrase_ais(phrase);
+    const auto p = tg::lire_vue_phrase_ais(phrase);
     if (!p) return erreur("phrase AIS mal formée");
     if (p->nombre == 1) {  // the usual case: decoded where it lies
       ok_ = afficher(o_, p->charge, annee_) && ok_;
@@ -113,8 +114,8 @@ class LecteurPhrases {
     }
     const auto r = assembleur_.ajouter(
         {p->nombre, p->numero, std::string(p->sequence), std::string(p->canal), std::string(p->charge)});
-    if (r.etat == in::AssembleurAis::Etat::Rejete) erreur("fragment hors séquence");
-    if (r.etat == in::AssembleurAis::Etat::Complet) ok_ = afficher(o_, r.charge, annee_) && ok_;
+    if (r.etat == tg::AssembleurAis::Etat::Rejete) erreur("fragment hors séquence");
+    if (r.etat == tg::AssembleurAis::Etat::Complet) ok_ = afficher(o_, r.charge, annee_) && ok_;
   }
 
   bool ok() const { return ok_; }
@@ -127,7 +128,7 @@ class LecteurPhrases {
 
   Sortie& o_;
   int annee_;
-  in::AssembleurAis assembleur_;
+  tg::AssembleurAis assembleur_;
   long numero_ = 0;
   bool ok_ = true;
 };

@@ -16,15 +16,15 @@
 #include <thread>
 #include <vector>
 
-#include "alvo/intake/ais_fragments.hpp"
-#include "alvo/intake/ais_message.hpp"
+#include "alvo/targets/ais_fragments.hpp"
+#include "alvo/targets/ais_message.hpp"
 #include "commands.hpp"
 
 namespace corvel::alvoctl {
 
 namespace {
 
-namespace in = alvo::intake;
+namespace tg = alvo::targets;
 
 constexpr const char* kUsage =
     "usage: alvoctl ais-flotte [--centre LAT LON] [--navires N] [--periode SECONDES] [--cycles N]\n"
@@ -109,7 +109,7 @@ double angle_360(double a) {
 std::vector<std::string> phrases_navire(const Navire& n, std::size_t rang, double lat0, double lon0, double secondes,
                                         bool statiques, int& sequence) {
   const Etat e = etat(n, secondes);
-  in::PositionAis p;
+  tg::PositionAis p;
   p.statut = n.statut;
   p.latitude = lat0 + e.point.nord / 60.0;
   p.longitude = lon0 + e.point.est / (60.0 * std::cos(lat0 * kPi / 180.0));
@@ -123,10 +123,10 @@ std::vector<std::string> phrases_navire(const Navire& n, std::size_t rang, doubl
   p.precision = true;
   const int seconde = static_cast<int>(std::fmod(secondes, 60.0));
   const char canal = rang % 2 == 0 ? 'A' : 'B';
-  const auto position = in::encoder_position(n.type_rapport, n.mmsi, p, seconde);
-  auto r = in::phrases_ais(position.charge, position.remplissage, canal, 0);
+  const auto position = tg::encoder_position(n.type_rapport, n.mmsi, p, seconde);
+  auto r = tg::phrases_ais(position.charge, position.remplissage, canal, 0);
   if (statiques) {
-    in::StatiqueAis s;
+    tg::StatiqueAis s;
     s.imo = 0;
     s.indicatif = n.indicatif;
     s.nom = n.nom;
@@ -137,10 +137,10 @@ std::vector<std::string> phrases_navire(const Navire& n, std::size_t rang, doubl
     s.tribord = n.tribord;
     s.tirant_eau = n.tirant;
     s.destination = n.destination;
-    s.eta = in::EtaAis{0, 0, 24, 60};  // not available
-    const auto statique = in::encoder_statique(n.mmsi, s);
+    s.eta = tg::EtaAis{0, 0, 24, 60};  // not available
+    const auto statique = tg::encoder_statique(n.mmsi, s);
     sequence = (sequence + 1) % 10;
-    for (auto& f : in::phrases_ais(statique.charge, statique.remplissage, canal, sequence)) r.push_back(std::move(f));
+    for (auto& f : tg::phrases_ais(statique.charge, statique.remplissage, canal, sequence)) r.push_back(std::move(f));
   }
   return r;
 }

@@ -27,6 +27,7 @@ constexpr Command kCommands[] = {
     {"ais-flotte", corvel::alvoctl::cmd_ais_flotte,
      "ais-flotte [--centre LAT LON] [--navires N] [--periode S] [--cycles N] [--statiques N] [--sortie FILE] [--sans-attente]"},
     {"nmea", corvel::alvoctl::cmd_nmea, "nmea FILE"},
+    {"wp", corvel::alvoctl::cmd_wp, "wp NOM LAT LON"},
 };
 
 int usage() {

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "alvo/intake/ais_fragments.hpp"
+#include "alvo/targets/ais_fragments.hpp"
 #include "alvo/intake/phrase.hpp"
 
 std::string shell_quote(const std::string& s) {
@@ -47,10 +47,11 @@ std::vector<std::string> read_lines(const std::filesystem::path& file) {
   return lines;
 }
 
-std::vector<corvel::alvo::intake::MessageAis> decode_ais_lines(const std::vector<std::string>& lines) {
+std::vector<corvel::alvo::targets::MessageAis> decode_ais_lines(const std::vector<std::string>& lines) {
   namespace in = corvel::alvo::intake;
-  std::vector<in::MessageAis> out;
-  in::AssembleurAis assembler;
+namespace tg = corvel::alvo::targets;
+  std::vector<tg::MessageAis> out;
+  tg::AssembleurAis assembler;
   for (const auto& line : lines) {
     const auto start = line.find('!');
     if (start == std::string::npos || line.front() == '#') continue;  // comment lines
@@ -59,11 +60,11 @@ std::vector<corvel::alvo::intake::MessageAis> decode_ais_lines(const std::vector
     const auto star = s.find('*');
     if (star != std::string_view::npos) s = s.substr(0, std::min(s.size(), star + 3));
     if (!in::controle_valide(s)) continue;
-    const auto p = in::lire_phrase_ais(s);
+    const auto p = tg::lire_phrase_ais(s);
     if (!p) continue;
     const auto r = assembler.ajouter(*p);
-    if (r.etat != in::AssembleurAis::Etat::Complet) continue;
-    const auto d = in::decoder_charge(r.charge);
+    if (r.etat != tg::AssembleurAis::Etat::Complet) continue;
+    const auto d = tg::decoder_charge(r.charge);
     if (d.message) out.push_back(*d.message);
   }
   return out;

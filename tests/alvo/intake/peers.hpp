@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "alvo/intake/ais_message.hpp"
+#include "alvo/targets/ais_message.hpp"
 
 // Runs `command` through /bin/sh and returns its standard output; throws
 // std::runtime_error when it cannot start or exits non-zero (unless
@@ -21,4 +21,4 @@ std::vector<std::string> read_lines(const std::filesystem::path& file);
 // The AIS messages of a recording's lines, read as the intake and alvoctl ais
 // read sentences: AIVDM/AIVDO only, checksum checked (fields after it
 // ignored), fragments joined; every message decoded, whatever its type.
-std::vector<corvel::alvo::intake::MessageAis> decode_ais_lines(const std::vector<std::string>& lines);
+std::vector<corvel::alvo::targets::MessageAis> decode_ais_lines(const std::vector<std::string>& lines);

@@ -10,16 +10,17 @@
 #include <stdexcept>
 
 #include "ais_payload.hpp"
-#include "alvo/intake/ais_bits.hpp"
-#include "alvo/intake/ais_cibles.hpp"
-#include "alvo/intake/ais_fragments.hpp"
-#include "alvo/intake/ais_message.hpp"
+#include "alvo/targets/ais_bits.hpp"
+#include "alvo/targets/ais_cibles.hpp"
+#include "alvo/targets/ais_fragments.hpp"
+#include "alvo/targets/ais_message.hpp"
 #include "alvo/intake/json.hpp"
 #include "alvo/intake/phrase.hpp"
 #include "alvo/intake/schemas.hpp"
 #include "temp_dir.hpp"
 
 namespace in = corvel::alvo::intake;
+namespace tg = corvel::alvo::targets;
 using corvel::shared::DateTime;
 
 namespace {
@@ -27,7 +28,7 @@ namespace {
 constexpr std::uint64_t kLonRaw = 600000ULL * 3;   // 3 E
 constexpr std::uint64_t kLatRaw = 600000ULL * 47;  // 47 N
 
-class RecordingLayer : public in::CalqueCibles {
+class RecordingLayer : public tg::CalqueCibles {
  public:
   void placer(const std::string& nom, const corvel::shared::t_position& p, int cap, const std::string& c) override {
     marks[nom] = {p, cap, c};
@@ -42,29 +43,29 @@ class RecordingLayer : public in::CalqueCibles {
 };
 
 TEST(AisBits, DearmouringFollowsBothRangesAndRefusesOthers) {
-  EXPECT_EQ(in::desarmer('0'), 0);
-  EXPECT_EQ(in::desarmer('W'), 39);
-  EXPECT_EQ(in::desarmer('`'), 40);
-  EXPECT_EQ(in::desarmer('w'), 63);
-  EXPECT_EQ(in::desarmer('X'), -1);
-  EXPECT_EQ(in::desarmer('x'), -1);
-  EXPECT_EQ(in::desarmer('\0'), -1);
+  EXPECT_EQ(tg::desarmer('0'), 0);
+  EXPECT_EQ(tg::desarmer('W'), 39);
+  EXPECT_EQ(tg::desarmer('`'), 40);
+  EXPECT_EQ(tg::desarmer('w'), 63);
+  EXPECT_EQ(tg::desarmer('X'), -1);
+  EXPECT_EQ(tg::desarmer('x'), -1);
+  EXPECT_EQ(tg::desarmer('\0'), -1);
 }
 
 TEST(AisBits, SixBitValueZeroReadsAsSpace) {
-  EXPECT_EQ(in::caractere_six_bits(0), ' ');
-  EXPECT_EQ(in::caractere_six_bits(1), 'A');
-  EXPECT_EQ(in::caractere_six_bits(32), ' ');
-  EXPECT_EQ(in::caractere_six_bits(48), '0');
-  EXPECT_EQ(in::caractere_six_bits(63), '?');
+  EXPECT_EQ(tg::caractere_six_bits(0), ' ');
+  EXPECT_EQ(tg::caractere_six_bits(1), 'A');
+  EXPECT_EQ(tg::caractere_six_bits(32), ' ');
+  EXPECT_EQ(tg::caractere_six_bits(48), '0');
+  EXPECT_EQ(tg::caractere_six_bits(63), '?');
 }
 
 TEST(AisMessage, Type1GivesTheStoredFields) {
-  const auto d = in::decoder_charge(type1(123456789, kLonRaw, kLatRaw, 123, 2245, 215, 5));
+  const auto d = tg::decoder_charge(type1(123456789, kLonRaw, kLatRaw, 123, 2245, 215, 5));
   ASSERT_TRUE(d.message);
   EXPECT_EQ(d.message->mmsi, 123456789u);
   const auto& p = *d.message->position;
-  EXPECT_EQ(in::texte_statut(p.statut), "moored");
+  EXPECT_EQ(tg::texte_statut(p.statut), "moored");
   EXPECT_DOUBLE_EQ(p.sog, 12.3);
   EXPECT_TRUE(p.precision);
   EXPECT_DOUBLE_EQ(p.longitude, 3.0);
@@ -74,7 +75,7 @@ TEST(AisMessage, Type1GivesTheStoredFields) {
 }
 
 TEST(AisMessage, SouthAndWestRawValuesAreNegative) {
-  const auto d = in::decoder_charge(type1(1, (1ULL << 28) - 600000, (1ULL << 27) - 6000000, 1023, 3600, 511));
+  const auto d = tg::decoder_charge(type1(1, (1ULL << 28) - 600000, (1ULL << 27) - 6000000, 1023, 3600, 511));
   ASSERT_TRUE(d.message);
   EXPECT_DOUBLE_EQ(d.message->position->latitude, -10.0);
   EXPECT_DOUBLE_EQ(d.message->position->longitude, -1.0);
@@ -84,8 +85,8 @@ TEST(AisMessage, SouthAndWestRawValuesAreNegative) {
 TEST(AisBits, CellsReadAcrossWordBoundaries) {
   // 75 characters: every six-bit value, then the same again.
   std::string charge;
-  for (int i = 0; i < 75; ++i) charge += in::armer(static_cast<unsigned>(i % 64));
-  in::CellulesAis c;
+  for (int i = 0; i < 75; ++i) charge += tg::armer(static_cast<unsigned>(i % 64));
+  tg::CellulesAis c;
   ASSERT_TRUE(c.charger(charge));
   EXPECT_EQ(c.bits_charges(), 450);
   for (int k = 0; k < 75; ++k) EXPECT_EQ(c.non_signe(6 * k + 1, 6 * k + 6), static_cast<unsigned>(k % 64)) << k;
@@ -132,7 +133,7 @@ std::string type27(std::uint32_t mmsi, std::uint64_t lon, std::uint64_t lat, uns
 }
 
 TEST(AisMessage, Type4IsABaseStationFixWithItsTime) {
-  const auto d = in::decoder_charge(type4(2275065, kLonRaw, kLatRaw));
+  const auto d = tg::decoder_charge(type4(2275065, kLonRaw, kLatRaw));
   ASSERT_TRUE(d.message);
   const auto& m = *d.message;
   EXPECT_EQ(m.mmsi, 2275065u);
@@ -143,7 +144,7 @@ TEST(AisMessage, Type4IsABaseStationFixWithItsTime) {
   EXPECT_DOUBLE_EQ(m.position->sog, 102.3);
   EXPECT_DOUBLE_EQ(m.position->cog, 360.0);
   EXPECT_EQ(m.position->cap_vrai, 511);
-  EXPECT_EQ(in::texte_statut(m.position->statut), "not defined");
+  EXPECT_EQ(tg::texte_statut(m.position->statut), "not defined");
   ASSERT_TRUE(m.complement && m.complement->utc);
   const auto& h = *m.complement->utc;
   EXPECT_EQ(h.annee, 2024);
@@ -157,28 +158,28 @@ TEST(AisMessage, Type4IsABaseStationFixWithItsTime) {
 }
 
 TEST(AisMessage, Type9SpeedIsInWholeKnots) {
-  auto d = in::decoder_charge(type9(111232511, 303, 42, kLonRaw, (1ULL << 27) - 6000000, 1545));
+  auto d = tg::decoder_charge(type9(111232511, 303, 42, kLonRaw, (1ULL << 27) - 6000000, 1545));
   ASSERT_TRUE(d.message);
   EXPECT_DOUBLE_EQ(d.message->position->sog, 42.0);
   EXPECT_DOUBLE_EQ(d.message->position->cog, 154.5);
   EXPECT_DOUBLE_EQ(d.message->position->latitude, -10.0);
   EXPECT_EQ(d.message->complement->altitude, 303);
   EXPECT_EQ(d.message->complement->seconde, 33);
-  d = in::decoder_charge(type9(1, 4095, 1023, kLonRaw, kLatRaw, 3600));
+  d = tg::decoder_charge(type9(1, 4095, 1023, kLonRaw, kLatRaw, 3600));
   ASSERT_TRUE(d.message);
   EXPECT_DOUBLE_EQ(d.message->position->sog, 102.3) << "1023: not available";
 }
 
 TEST(AisMessage, Type21NameTakesItsExtension) {
-  const auto sans = in::decoder_charge(type21(992446000, "NL COASTGUARD 99", "", false));
+  const auto sans = tg::decoder_charge(type21(992446000, "NL COASTGUARD 99", "", false));
   ASSERT_TRUE(sans.message);
   EXPECT_EQ(*sans.message->statique->nom, "NL COASTGUARD 99    ");
-  const auto avec = in::decoder_charge(type21(123456789, "CHINA ROSE MURPHY EX", "PRESS ALERT", true));
+  const auto avec = tg::decoder_charge(type21(123456789, "CHINA ROSE MURPHY EX", "PRESS ALERT", true));
   ASSERT_TRUE(avec.message);
   const auto& m = *avec.message;
   EXPECT_EQ(*m.statique->nom, "CHINA ROSE MURPHY EXPRESS ALERT");
-  EXPECT_EQ(in::texte_dimension(*m.statique->proue, *m.statique->poupe), "11 m");
-  EXPECT_EQ(in::texte_dimension(*m.statique->babord, *m.statique->tribord), "5 m");
+  EXPECT_EQ(tg::texte_dimension(*m.statique->proue, *m.statique->poupe), "11 m");
+  EXPECT_EQ(tg::texte_dimension(*m.statique->babord, *m.statique->tribord), "5 m");
   EXPECT_DOUBLE_EQ(m.position->latitude, 47.0);
   EXPECT_TRUE(m.position->precision);
   EXPECT_EQ(m.complement->type_aide, 20);
@@ -190,75 +191,75 @@ TEST(AisMessage, Type21NameTakesItsExtension) {
 
 TEST(AisMessage, Type27PositionIsInTenthsOfAMinute) {
   // 2^18 - 600 is one degree west, 2^17 - 6000 ten degrees south.
-  const auto d = in::decoder_charge(type27(206914217, (1ULL << 18) - 600, (1ULL << 17) - 6000, 57, 167, 2));
+  const auto d = tg::decoder_charge(type27(206914217, (1ULL << 18) - 600, (1ULL << 17) - 6000, 57, 167, 2));
   ASSERT_TRUE(d.message);
   const auto& p = *d.message->position;
   EXPECT_DOUBLE_EQ(p.longitude, -1.0);
   EXPECT_DOUBLE_EQ(p.latitude, -10.0);
   EXPECT_DOUBLE_EQ(p.sog, 57.0);
   EXPECT_DOUBLE_EQ(p.cog, 167.0);
-  EXPECT_EQ(in::texte_statut(p.statut), "not under command");
+  EXPECT_EQ(tg::texte_statut(p.statut), "not under command");
   EXPECT_TRUE(p.precision);
   EXPECT_EQ(d.message->complement->gnss, true);
   // A whole slot (168 bits) is read as its first 96.
-  const auto slot = in::decoder_charge(type27(206914217, (1ULL << 18) - 600, (1ULL << 17) - 6000, 57, 167, 2) +
+  const auto slot = tg::decoder_charge(type27(206914217, (1ULL << 18) - 600, (1ULL << 17) - 6000, 57, 167, 2) +
                                        "000000000000");
   ASSERT_TRUE(slot.message);
   EXPECT_DOUBLE_EQ(slot.message->position->latitude, -10.0);
-  const auto na = in::decoder_charge(type27(1, 181 * 600, 91 * 600, 63, 511, 15));
+  const auto na = tg::decoder_charge(type27(1, 181 * 600, 91 * 600, 63, 511, 15));
   ASSERT_TRUE(na.message);
   EXPECT_DOUBLE_EQ(na.message->position->sog, 102.3);
   EXPECT_DOUBLE_EQ(na.message->position->cog, 360.0);
-  EXPECT_FALSE(in::position_affichable(na.message->position->latitude, na.message->position->longitude));
+  EXPECT_FALSE(tg::position_affichable(na.message->position->latitude, na.message->position->longitude));
 }
 
 struct BadPayload {
   std::string payload;
-  in::ErreurAis error;
+  tg::ErreurAis error;
 };
 class RefusedPayload : public ::testing::TestWithParam<BadPayload> {};
 TEST_P(RefusedPayload, GivesItsErrorAndNoMessage) {
-  const auto d = in::decoder_charge(GetParam().payload);
+  const auto d = tg::decoder_charge(GetParam().payload);
   EXPECT_FALSE(d.message);
   EXPECT_EQ(d.erreur, GetParam().error);
 }
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedPayload,
-    ::testing::Values(BadPayload{"15N1u<PP1FJuvSRHOE6QIwwh0HQ", in::ErreurAis::TropCourt},
-                      BadPayload{"", in::ErreurAis::TropCourt},
-                      BadPayload{"15N1u<PP1FJuvSRHOE6QIwwh0HQ6x", in::ErreurAis::CaractereInvalide},
-                      BadPayload{"15N1u<PP1FJuvSRH{E6QIwwh0HQ6", in::ErreurAis::CaractereInvalide},
-                      BadPayload{"803Ovl@000Htt<tSF0l4Q@100`Pq", in::ErreurAis::TypeIgnore},
-                      BadPayload{"KuTOOvuuubehD70", in::ErreurAis::TropCourt},  // type 27, 90 bits
-                      BadPayload{"KmQSG176v<wImnuC5WvjwjwWn5t", in::ErreurAis::LongueurInvalide},  // 27, 162 bits
-                      BadPayload{type4(1, kLonRaw, kLatRaw).substr(0, 27), in::ErreurAis::TropCourt},
-                      BadPayload{type21(1, "A", "", false).substr(0, 45), in::ErreurAis::TropCourt},
-                      BadPayload{type5(1, "X", 1, 1, 1, 1, 1, "Y").substr(0, 52), in::ErreurAis::TropCourt}));
+    ::testing::Values(BadPayload{"15N1u<PP1FJuvSRHOE6QIwwh0HQ", tg::ErreurAis::TropCourt},
+                      BadPayload{"", tg::ErreurAis::TropCourt},
+                      BadPayload{"15N1u<PP1FJuvSRHOE6QIwwh0HQ6x", tg::ErreurAis::CaractereInvalide},
+                      BadPayload{"15N1u<PP1FJuvSRH{E6QIwwh0HQ6", tg::ErreurAis::CaractereInvalide},
+                      BadPayload{"803Ovl@000Htt<tSF0l4Q@100`Pq", tg::ErreurAis::TypeIgnore},
+                      BadPayload{"KuTOOvuuubehD70", tg::ErreurAis::TropCourt},  // type 27, 90 bits
+                      BadPayload{"KmQSG176v<wImnuC5WvjwjwWn5t", tg::ErreurAis::LongueurInvalide},  // 27, 162 bits
+                      BadPayload{type4(1, kLonRaw, kLatRaw).substr(0, 27), tg::ErreurAis::TropCourt},
+                      BadPayload{type21(1, "A", "", false).substr(0, 45), tg::ErreurAis::TropCourt},
+                      BadPayload{type5(1, "X", 1, 1, 1, 1, 1, "Y").substr(0, 52), tg::ErreurAis::TropCourt}));
 
 TEST(AisMessage, ShipTypeTextsByTens) {
-  EXPECT_EQ(in::texte_type_navire(37), "Special craft");
-  EXPECT_EQ(in::texte_type_navire(70), "Cargo ships");
-  EXPECT_EQ(in::texte_type_navire(150), "type not available");
-  EXPECT_EQ(in::texte_type_navire(15), "type not available");
+  EXPECT_EQ(tg::texte_type_navire(37), "Special craft");
+  EXPECT_EQ(tg::texte_type_navire(70), "Cargo ships");
+  EXPECT_EQ(tg::texte_type_navire(150), "type not available");
+  EXPECT_EQ(tg::texte_type_navire(15), "type not available");
 }
 
 class AisTable : public ::testing::Test {
  protected:
-  in::ContexteAis ctx() {
-    in::ContexteAis c;
+  tg::ContexteAis ctx() {
+    tg::ContexteAis c;
     c.dossier = dir.path();
     c.maintenant = now;
     c.calque = &layer;
     c.navire = {47.0, 2.0};
     c.relevement = [](const corvel::shared::t_position&, const corvel::shared::t_position&) {
-      return in::DistanceRelevement{40.9, 90.0};
+      return tg::DistanceRelevement{40.9, 90.0};
     };
     return c;
   }
   TempDir dir;
   RecordingLayer layer;
   DateTime now = DateTime::from_civil(2024, 6, 1, 12, 0, 0);
-  in::CiblesAis cibles;
+  tg::CiblesAis cibles;
 };
 
 TEST_F(AisTable, PositionReportCreatesTheRowAndARotatedMark) {
@@ -364,7 +365,7 @@ TEST_P(AutrePositionAis, CreatesTheRowLikeAPositionReport) {
   const auto& c = GetParam();
   const auto d = cibles.charge(c.charge, ctx());
   ASSERT_TRUE(d.message);
-  const auto cle = in::cle_navire(d.message->mmsi);
+  const auto cle = tg::cle_navire(d.message->mmsi);
   auto t = in::ouvrir_ais(dir.path());
   ASSERT_TRUE(t.locate("user_id", cle));
   EXPECT_EQ(t.as_float("message_id"), c.type);
@@ -398,16 +399,16 @@ struct PositionCas {
   std::string nom;
   int type;
   std::uint32_t mmsi;
-  in::PositionAis p;
+  tg::PositionAis p;
   friend void PrintTo(const PositionCas& c, std::ostream* os) { *os << c.nom; }
 };
 class EncodagePosition : public ::testing::TestWithParam<PositionCas> {};
 TEST_P(EncodagePosition, DecodesToTheSameValues) {
   const auto& c = GetParam();
-  const auto e = in::encoder_position(c.type, c.mmsi, c.p, 42);
+  const auto e = tg::encoder_position(c.type, c.mmsi, c.p, 42);
   EXPECT_EQ(e.charge.size(), 28u);  // 168 bits
   EXPECT_EQ(e.remplissage, 0);
-  const auto d = in::decoder_charge(e.charge);
+  const auto d = tg::decoder_charge(e.charge);
   ASSERT_TRUE(d.message);
   EXPECT_EQ(d.message->type, c.type);
   EXPECT_EQ(d.message->mmsi, c.mmsi);
@@ -429,33 +430,33 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& i) { return i.param.nom; });
 
 TEST(AisEncodage, RefusesValuesOutsideTheirFields) {
-  in::PositionAis p;
+  tg::PositionAis p;
   p.latitude = 47.0;
   p.longitude = -3.0;
-  EXPECT_NO_THROW(in::encoder_position(1, 227006610, p));
-  EXPECT_THROW(in::encoder_position(5, 227006610, p), std::invalid_argument);
-  EXPECT_THROW(in::encoder_position(1, 1U << 30, p), std::invalid_argument);
+  EXPECT_NO_THROW(tg::encoder_position(1, 227006610, p));
+  EXPECT_THROW(tg::encoder_position(5, 227006610, p), std::invalid_argument);
+  EXPECT_THROW(tg::encoder_position(1, 1U << 30, p), std::invalid_argument);
   auto q = p;
   q.latitude = 91.5;
-  EXPECT_THROW(in::encoder_position(1, 1, q), std::invalid_argument);
+  EXPECT_THROW(tg::encoder_position(1, 1, q), std::invalid_argument);
   q = p;
   q.sog = -1.0;
-  EXPECT_THROW(in::encoder_position(1, 1, q), std::invalid_argument);
+  EXPECT_THROW(tg::encoder_position(1, 1, q), std::invalid_argument);
   q = p;
   q.statut = 16;
-  EXPECT_THROW(in::encoder_position(1, 1, q), std::invalid_argument);
+  EXPECT_THROW(tg::encoder_position(1, 1, q), std::invalid_argument);
   q = p;
   q.cap_vrai = 512;
-  EXPECT_THROW(in::encoder_position(1, 1, q), std::invalid_argument);
-  in::StatiqueAis s;
+  EXPECT_THROW(tg::encoder_position(1, 1, q), std::invalid_argument);
+  tg::StatiqueAis s;
   s.nom = "UN NOM DE PLUS DE VINGT";
-  EXPECT_THROW(in::encoder_statique(1, s), std::invalid_argument);
+  EXPECT_THROW(tg::encoder_statique(1, s), std::invalid_argument);
   s.nom = "NOM{";
-  EXPECT_THROW(in::encoder_statique(1, s), std::invalid_argument);
+  EXPECT_THROW(tg::encoder_statique(1, s), std::invalid_argument);
 }
 
 TEST(AisEncodage, StaticDataDecodesToTheSameFields) {
-  in::StatiqueAis s;
+  tg::StatiqueAis s;
   s.imo = 9134270;
   s.indicatif = "FGRX";
   s.nom = "kreiz ar mor";  // lower case is sent as upper case
@@ -464,13 +465,13 @@ TEST(AisEncodage, StaticDataDecodesToTheSameFields) {
   s.poupe = 15;
   s.babord = 6;
   s.tribord = 7;
-  s.eta = in::EtaAis{12, 1, 10, 30};
+  s.eta = tg::EtaAis{12, 1, 10, 30};
   s.tirant_eau = 2.8;
   s.destination = "PORT TUDY";
-  const auto e = in::encoder_statique(227006610, s);
+  const auto e = tg::encoder_statique(227006610, s);
   EXPECT_EQ(e.charge.size(), 71u);  // 424 bits
   EXPECT_EQ(e.remplissage, 2);
-  const auto d = in::decoder_charge(e.charge);
+  const auto d = tg::decoder_charge(e.charge);
   ASSERT_TRUE(d.message && d.message->statique);
   const auto& r = *d.message->statique;
   EXPECT_EQ(d.message->type, 5);
@@ -492,66 +493,66 @@ TEST(AisEncodage, StaticDataDecodesToTheSameFields) {
 }
 
 TEST(AisEncodage, ArmouringIsTheInverseOfDearmouring) {
-  for (unsigned v = 0; v < 64; ++v) EXPECT_EQ(in::desarmer(in::armer(v)), static_cast<int>(v));
-  for (unsigned v = 0; v < 64; ++v) EXPECT_EQ(in::valeur_six_bits(in::caractere_six_bits(v)), v == 0 ? 32 : static_cast<int>(v));
-  EXPECT_EQ(in::valeur_six_bits('@'), 0);
-  EXPECT_EQ(in::valeur_six_bits('z'), 26);
-  EXPECT_EQ(in::valeur_six_bits('{'), -1);
-  in::EcritureAis e;
+  for (unsigned v = 0; v < 64; ++v) EXPECT_EQ(tg::desarmer(tg::armer(v)), static_cast<int>(v));
+  for (unsigned v = 0; v < 64; ++v) EXPECT_EQ(tg::valeur_six_bits(tg::caractere_six_bits(v)), v == 0 ? 32 : static_cast<int>(v));
+  EXPECT_EQ(tg::valeur_six_bits('@'), 0);
+  EXPECT_EQ(tg::valeur_six_bits('z'), 26);
+  EXPECT_EQ(tg::valeur_six_bits('{'), -1);
+  tg::EcritureAis e;
   e.non_signe(1, 6).signe(-1, 4);
   EXPECT_EQ(e.bits(), 10);
   EXPECT_EQ(e.remplissage(), 2);
-  EXPECT_EQ(e.armure(), std::string("1") + in::armer(0b111100));
+  EXPECT_EQ(e.armure(), std::string("1") + tg::armer(0b111100));
   EXPECT_THROW(e.non_signe(8, 3), std::invalid_argument);
   EXPECT_THROW(e.signe(8, 4), std::invalid_argument);
   EXPECT_THROW(e.signe(-9, 4), std::invalid_argument);
 }
 
 TEST(AisEncodage, LongPayloadsAreSplitIntoCheckedFragmentsThatJoinBack) {
-  in::StatiqueAis s;
+  tg::StatiqueAis s;
   s.nom = "PENFRET";
   s.destination = "LORIENT KERGROISE";
-  const auto e = in::encoder_statique(226015900, s);
-  const auto phrases = in::phrases_ais(e.charge, e.remplissage, 'B', 7);
+  const auto e = tg::encoder_statique(226015900, s);
+  const auto phrases = tg::phrases_ais(e.charge, e.remplissage, 'B', 7);
   ASSERT_EQ(phrases.size(), 2u);
   EXPECT_EQ(phrases[0].rfind("!AIVDM,2,1,7,B,", 0), 0u) << phrases[0];
   EXPECT_EQ(phrases[1].rfind("!AIVDM,2,2,7,B,", 0), 0u) << phrases[1];
   EXPECT_NE(phrases[0].find(",0*"), std::string::npos) << "no fill bits before the last fragment";
   EXPECT_NE(phrases[1].find(",2*"), std::string::npos);
-  in::AssembleurAis a;
-  in::AssembleurAis::Resultat r;
+  tg::AssembleurAis a;
+  tg::AssembleurAis::Resultat r;
   for (const auto& f : phrases) {
     EXPECT_TRUE(in::controle_valide(f)) << f;
     EXPECT_LE(f.size() + 2, 82u) << f;
-    const auto p = in::lire_phrase_ais(f);
+    const auto p = tg::lire_phrase_ais(f);
     ASSERT_TRUE(p) << f;
     r = a.ajouter(*p);
   }
-  ASSERT_EQ(r.etat, in::AssembleurAis::Etat::Complet);
+  ASSERT_EQ(r.etat, tg::AssembleurAis::Etat::Complet);
   EXPECT_EQ(r.charge, e.charge);
-  const auto une = in::phrases_ais("15N1u<PP1FJuvSRHOE6QIwwh0HQ6", 0, 'A', 3, true);
+  const auto une = tg::phrases_ais("15N1u<PP1FJuvSRHOE6QIwwh0HQ6", 0, 'A', 3, true);
   ASSERT_EQ(une.size(), 1u);
   EXPECT_EQ(une[0].substr(0, une[0].find('*')), "!AIVDO,1,1,,A,15N1u<PP1FJuvSRHOE6QIwwh0HQ6,0");
   EXPECT_TRUE(in::controle_valide(une[0]));
-  EXPECT_THROW(in::phrases_ais("", 0, 'A', 0), std::invalid_argument);
-  EXPECT_THROW(in::phrases_ais("1", 6, 'A', 0), std::invalid_argument);
-  EXPECT_THROW(in::phrases_ais("1", 0, 'C', 0), std::invalid_argument);
-  EXPECT_THROW(in::phrases_ais(e.charge, 0, 'A', 10), std::invalid_argument);
+  EXPECT_THROW(tg::phrases_ais("", 0, 'A', 0), std::invalid_argument);
+  EXPECT_THROW(tg::phrases_ais("1", 6, 'A', 0), std::invalid_argument);
+  EXPECT_THROW(tg::phrases_ais("1", 0, 'C', 0), std::invalid_argument);
+  EXPECT_THROW(tg::phrases_ais(e.charge, 0, 'A', 10), std::invalid_argument);
 }
 
 TEST(AisFragments, ViewReadsTheSameFieldsAsTheCopy) {
   const std::string s = "!AIVDM,2,1,3,B,55?MbV02;H;s<HtKR20EHE:0@T4@Dn2222222216L961O5Gf0NSQEp6ClRp8,0*1C";
-  const auto v = in::lire_vue_phrase_ais(s);
+  const auto v = tg::lire_vue_phrase_ais(s);
   ASSERT_TRUE(v);
   EXPECT_EQ(v->nombre, 2);
   EXPECT_EQ(v->numero, 1);
   EXPECT_EQ(v->sequence, "3");
   EXPECT_EQ(v->canal, "B");
   EXPECT_EQ(v->charge, "55?MbV02;H;s<HtKR20EHE:0@T4@Dn2222222216L961O5Gf0NSQEp6ClRp8");
-  EXPECT_FALSE(in::lire_vue_phrase_ais("!AIVDM,1,1,,A"));
-  EXPECT_FALSE(in::lire_vue_phrase_ais("!AIVDM,1,2,,A,15N,0*00"));
-  EXPECT_TRUE(in::lire_vue_phrase_ais("!AIVDM,1,1,,A,"));
-  EXPECT_FALSE(in::lire_vue_phrase_ais("!AIVDM,1,1,,A,x", 4));
+  EXPECT_FALSE(tg::lire_vue_phrase_ais("!AIVDM,1,1,,A"));
+  EXPECT_FALSE(tg::lire_vue_phrase_ais("!AIVDM,1,2,,A,15N,0*00"));
+  EXPECT_TRUE(tg::lire_vue_phrase_ais("!AIVDM,1,1,,A,"));
+  EXPECT_FALSE(tg::lire_vue_phrase_ais("!AIVDM,1,1,,A,x", 4));
 }
 
 // The command-line tools' output buffer.

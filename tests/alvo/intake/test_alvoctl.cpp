@@ -9,12 +9,13 @@
 #include <algorithm>
 #include <variant>
 
-#include "alvo/intake/ais_cibles.hpp"
+#include "alvo/targets/ais_cibles.hpp"
 #include "alvo/intake/json.hpp"
 #include "peers.hpp"
 #include "temp_dir.hpp"
 
 namespace in = corvel::alvo::intake;
+namespace tg = corvel::alvo::targets;
 
 namespace {
 
@@ -36,17 +37,17 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 // The line of one message as the table's own field lists give it: "type",
 // "user_id", then champs_position and champs_statiques in their order.
-std::string table_line(const in::MessageAis& m, int year) {
+std::string table_line(const tg::MessageAis& m, int year) {
   auto value = [](const corvel::platform::Value& v) -> std::string {
     if (const auto* d = std::get_if<double>(&v)) return in::json::nombre(*d);
     if (const auto* t = std::get_if<std::string>(&v)) return in::json::texte(*t);
     if (const auto* i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
     return "null";
   };
-  std::string out = "{\"type\":" + std::to_string(m.type) + ",\"user_id\":" + in::json::texte(in::cle_navire(m.mmsi));
-  for (const auto& [field, v] : in::champs_position(m))
+  std::string out = "{\"type\":" + std::to_string(m.type) + ",\"user_id\":" + in::json::texte(tg::cle_navire(m.mmsi));
+  for (const auto& [field, v] : tg::champs_position(m))
     if (field != "user_id") out += "," + in::json::texte(field) + ":" + value(v);
-  for (const auto& [field, v] : in::champs_statiques(m, year)) out += "," + in::json::texte(field) + ":" + value(v);
+  for (const auto& [field, v] : tg::champs_statiques(m, year)) out += "," + in::json::texte(field) + ":" + value(v);
   return out;
 }
 

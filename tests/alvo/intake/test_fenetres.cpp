@@ -12,20 +12,21 @@
 #include <set>
 #include <string>
 
-#include "alvo/intake/ais_cibles.hpp"
+#include "alvo/targets/ais_cibles.hpp"
 #include "alvo/alarms/alarmes.hpp"
 #include "alvo/intake/schemas.hpp"
-#include "alvo/intake/ttm.hpp"
-#include "alvo/intake/ui/details_ais.hpp"
-#include "alvo/intake/ui/fenetre_ais.hpp"
+#include "alvo/targets/ttm.hpp"
+#include "alvo/targets/ui/details_ais.hpp"
+#include "alvo/targets/ui/fenetre_ais.hpp"
 #include "alvo/alarms/ui/fenetre_alarmes.hpp"
-#include "alvo/intake/ui/fenetre_cible_radar.hpp"
+#include "alvo/targets/ui/fenetre_cible_radar.hpp"
 #include "alvo/alarms/ui/son_alarme.hpp"
 #include "platform/table.hpp"
 #include "temp_dir.hpp"
 
 namespace in = corvel::alvo::intake;
-namespace ui = corvel::alvo::intake::ui;
+namespace tg = corvel::alvo::targets;
+namespace ui = corvel::alvo::targets::ui;
 namespace fs = std::filesystem;
 using corvel::shared::DateTime;
 
@@ -45,8 +46,8 @@ class Fenetres : public ::testing::Test {
   // Feeds every AIS sentence of a recording to the AIS targets; returns the
   // vessel keys stored.
   std::set<std::string> decoder_enregistrement(const fs::path& f) {
-    in::CiblesAis cibles;
-    in::ContexteAis c{dir.path(), {47.5, -3.0}, DateTime::now(), {}, nullptr};
+    tg::CiblesAis cibles;
+    tg::ContexteAis c{dir.path(), {47.5, -3.0}, DateTime::now(), {}, nullptr};
     std::ifstream lecture(f);
     std::string ligne;
     while (std::getline(lecture, ligne)) {
@@ -110,7 +111,7 @@ TEST_F(Fenetres, AisListEmptiedHidesTheDetailsAndGivesTheNoMessageCaption) {
   ASSERT_FALSE(cles.empty());
   ui::TAIS w(dir.path());
   ASSERT_TRUE(w.montrer_navire(*cles.begin(), ui::PlacementAis::Flottant));
-  in::CiblesAis cibles;
+  tg::CiblesAis cibles;
   cibles.purger({dir.path(), {}, DateTime::now(), {}, nullptr}, 0.0);  // age 0 deletes every row
   w.rafraichir();
   EXPECT_EQ(w.DBGrid1->rowCount(), 0);
@@ -127,8 +128,8 @@ TEST_F(Fenetres, UnknownVesselHidesTheDetailsAndDoesNotShowTheWindow) {
 }
 
 TEST_F(Fenetres, PlacementModesGiveTheirGeometryAndNavigator) {
-  in::CiblesAis cibles;
-  in::ContexteAis c{dir.path(), {47.5, -3.0}, DateTime::now(), {}, nullptr};
+  tg::CiblesAis cibles;
+  tg::ContexteAis c{dir.path(), {47.5, -3.0}, DateTime::now(), {}, nullptr};
   // Type 1, MMSI 227006760 (a gpsd sample).
   cibles.phrase("!AIVDM,1,1,,A,13HOI:0P0000VOHLCnHQKwvL05Ip,0*23", 5, c);
   const QSize ecran = QGuiApplication::primaryScreen()->size();
@@ -192,7 +193,7 @@ TEST_F(Fenetres, DetailsShowNotAvailableForTheNoValueCodes) {
 }
 
 TEST_F(Fenetres, CentrerGivesTheVesselPosition) {
-  in::CiblesAis cibles;
+  tg::CiblesAis cibles;
   cibles.phrase("!AIVDM,1,1,,A,13HOI:0P0000VOHLCnHQKwvL05Ip,0*23", 5,
                 {dir.path(), {47.5, -3.0}, DateTime::now(), {}, nullptr});
   ui::TAIS w(dir.path());
@@ -214,7 +215,7 @@ TEST_F(Fenetres, RadarTargetWindowShowsTheTargetUnderItsNameCaption) {
   EXPECT_EQ(w.Label_minutes->text(), "Minutes");
   EXPECT_FALSE(w.montrer_cible("ARPA07"));
   EXPECT_FALSE(w.isVisible());
-  in::CiblesRadar radar;
+  tg::CiblesRadar radar;
   radar.phrase("$RATTM,07,2.5,045.0,T,12.0,270.0,T,0.8,6.5,N,TGT,T,,101530.25,A*,",
                {dir.path(), {47.5, -3.0}, 0.0, DateTime::now(), nullptr});
   ASSERT_TRUE(w.montrer_cible("ARPA07"));

@@ -1,19 +1,19 @@
 // Joining AIS fragments: only complete, consecutive sequences make a message.
 #include <gtest/gtest.h>
 
-#include "alvo/intake/ais_fragments.hpp"
+#include "alvo/targets/ais_fragments.hpp"
 
-namespace in = corvel::alvo::intake;
-using Etat = in::AssembleurAis::Etat;
+namespace tg = corvel::alvo::targets;
+using Etat = tg::AssembleurAis::Etat;
 
 namespace {
 
-in::PhraseAis f(int n, int k, const char* seq, const char* chan, const char* payload) {
+tg::PhraseAis f(int n, int k, const char* seq, const char* chan, const char* payload) {
   return {n, k, seq, chan, payload};
 }
 
 TEST(Fragments, ConsecutiveFragmentsAreJoined) {
-  in::AssembleurAis a;
+  tg::AssembleurAis a;
   EXPECT_EQ(a.ajouter(f(3, 1, "4", "A", "aa")).etat, Etat::EnAttente);
   EXPECT_EQ(a.ajouter(f(3, 2, "4", "A", "bb")).etat, Etat::EnAttente);
   const auto r = a.ajouter(f(3, 3, "4", "A", "cc"));
@@ -23,7 +23,7 @@ TEST(Fragments, ConsecutiveFragmentsAreJoined) {
 }
 
 TEST(Fragments, InterleavedMessagesOnOtherChannelsOrSequencesStayApart) {
-  in::AssembleurAis a;
+  tg::AssembleurAis a;
   a.ajouter(f(2, 1, "1", "A", "a1"));
   a.ajouter(f(2, 1, "1", "B", "b1"));
   a.ajouter(f(2, 1, "2", "A", "c1"));
@@ -33,11 +33,11 @@ TEST(Fragments, InterleavedMessagesOnOtherChannelsOrSequencesStayApart) {
 }
 
 struct Broken {
-  std::vector<in::PhraseAis> sequence;
+  std::vector<tg::PhraseAis> sequence;
 };
 class BrokenSequence : public ::testing::TestWithParam<Broken> {};
 TEST_P(BrokenSequence, NeverGivesAMessage) {
-  in::AssembleurAis a;
+  tg::AssembleurAis a;
   for (const auto& p : GetParam().sequence) EXPECT_NE(a.ajouter(p).etat, Etat::Complet);
   EXPECT_EQ(a.en_attente(), 0u) << "a broken message must not wait for ever";
 }
@@ -48,14 +48,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Broken{{f(2, 2, "1", "A", "b")}}));                                             // no first
 
 TEST(Fragments, ANewFirstFragmentRestartsTheMessage) {
-  in::AssembleurAis a;
+  tg::AssembleurAis a;
   a.ajouter(f(2, 1, "1", "A", "old"));
   a.ajouter(f(2, 1, "1", "A", "new"));
   EXPECT_EQ(a.ajouter(f(2, 2, "1", "A", "end")).charge, "newend");
 }
 
 TEST(Fragments, PendingMessagesAreBounded) {
-  in::AssembleurAis a;
+  tg::AssembleurAis a;
   for (int i = 0; i < 1000; ++i) a.ajouter(f(2, 1, std::to_string(i).c_str(), "A", "x"));
   EXPECT_LE(a.en_attente(), 16u);
 }
@@ -66,7 +66,7 @@ struct SentenceCase {
 };
 class SentenceFields : public ::testing::TestWithParam<SentenceCase> {};
 TEST_P(SentenceFields, MalformedSentencesAreRefused) {
-  EXPECT_EQ(in::lire_phrase_ais(GetParam().sentence).has_value(), GetParam().valid);
+  EXPECT_EQ(tg::lire_phrase_ais(GetParam().sentence).has_value(), GetParam().valid);
 }
 INSTANTIATE_TEST_SUITE_P(Cases, SentenceFields,
                          ::testing::Values(SentenceCase{"!AIVDM,1,1,,A,15N1u<PP1FJuvSRHOE6QIwwh0HQ6,0*30", true},

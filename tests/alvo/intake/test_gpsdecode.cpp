@@ -13,12 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "alvo/intake/ais_message.hpp"
+#include "alvo/targets/ais_message.hpp"
 #include "alvo/intake/phrase.hpp"
 #include "peers.hpp"
 #include "temp_dir.hpp"
 
 namespace in = corvel::alvo::intake;
+namespace tg = corvel::alvo::targets;
 
 namespace {
 
@@ -31,13 +32,13 @@ bool used_type(int t) {
 }
 
 // Our messages of the used types.
-std::vector<in::MessageAis> decode_lines(const std::vector<std::string>& lines) {
-  std::vector<in::MessageAis> out;
+std::vector<tg::MessageAis> decode_lines(const std::vector<std::string>& lines) {
+  std::vector<tg::MessageAis> out;
   for (auto& m : decode_ais_lines(lines))
     if (used_type(m.type)) out.push_back(std::move(m));
   return out;
 }
-std::vector<in::MessageAis> decode_file(const std::string& file) { return decode_lines(read_lines(file)); }
+std::vector<tg::MessageAis> decode_file(const std::string& file) { return decode_lines(read_lines(file)); }
 
 std::vector<QJsonObject> gpsdecode_file(const std::string& file) {
   std::vector<QJsonObject> out;
@@ -78,13 +79,13 @@ int part_of(const QJsonObject& o) {
   if (o.value("part").toString() == "B" || o.contains("shiptype")) return 1;
   return 0;
 }
-int part_of(const in::MessageAis& m) {
+int part_of(const tg::MessageAis& m) {
   if (m.type != 24) return -1;
   return m.statique->nom ? 0 : 1;
 }
 
 // Differences between one gpsdecode object and our message, as text.
-std::vector<std::string> compare(const QJsonObject& g, const in::MessageAis& m) {
+std::vector<std::string> compare(const QJsonObject& g, const tg::MessageAis& m) {
   std::vector<std::string> diffs;
   auto check = [&](bool ok, const std::string& what) {
     if (!ok) diffs.push_back(what);
@@ -154,7 +155,7 @@ struct Agreement {
   std::vector<std::string> failures;
 };
 
-Agreement agree(const std::vector<in::MessageAis>& ours, const std::vector<QJsonObject>& theirs) {
+Agreement agree(const std::vector<tg::MessageAis>& ours, const std::vector<QJsonObject>& theirs) {
   Agreement a;
   a.ours = static_cast<int>(ours.size());
   std::size_t j = 0;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "installation.hpp"
-#include "alvo/intake/ais_cibles.hpp"
+#include "alvo/targets/ais_cibles.hpp"
 #include "alvo/intake/schemas.hpp"
 #include "alvo/session/session.hpp"
 #include "platform/bus_client.hpp"

@@ -7,7 +7,7 @@
 
 #include "shared/types.hpp"
 
-namespace corvel::alvo::intake {
+namespace corvel::alvo::targets {
 
 inline constexpr std::string_view kIconeCible = ".\\icon\\warpa.bmp";
 inline constexpr int kCalqueCibles = 8;  // "Relevés AIS/Arpa"
@@ -30,4 +30,4 @@ struct DistanceRelevement {
 using CalculRelevement = std::function<DistanceRelevement(const shared::t_position& depuis,
                                                           const shared::t_position& vers)>;
 
-}  // namespace corvel::alvo::intake
+}  // namespace corvel::alvo::targets

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace corvel::alvo::intake {
+namespace corvel::alvo::targets {
 
 struct PositionAis {
   int statut = -1;          // navigational status 0-15; -1 for Class B (none sent)
@@ -121,4 +121,4 @@ inline std::string texte_statut(int statut) { return nom_statut(statut); }
 inline std::string texte_type_navire(int type) { return nom_type_navire(type); }
 std::string texte_erreur(ErreurAis e);
 
-}  // namespace corvel::alvo::intake
+}  // namespace corvel::alvo::targets

@@ -5,7 +5,7 @@
 #include "platform/table.hpp"
 #include "shared/types.hpp"
 
-namespace corvel::alvo::intake::ui {
+namespace corvel::alvo::targets::ui {
 
 inline constexpr const char* kNonDisponible = "not available";
 
@@ -28,4 +28,4 @@ DetailsAis details_ais(const platform::Table& t);
 // A number with a decimal comma, as the program's texts show numbers.
 std::string nombre_virgule(double v);
 
-}  // namespace corvel::alvo::intake::ui
+}  // namespace corvel::alvo::targets::ui

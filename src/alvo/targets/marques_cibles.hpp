@@ -1,9 +1,9 @@
 #pragma once
 // The targets' layer kept in the marks store "bd/mark.db".
-#include "alvo/intake/calque_cibles.hpp"
+#include "alvo/targets/calque_cibles.hpp"
 #include "alvo/navdata/marques.hpp"
 
-namespace corvel::alvo::intake {
+namespace corvel::alvo::targets {
 
 class MarquesCibles : public CalqueCibles {
  public:
@@ -16,4 +16,4 @@ class MarquesCibles : public CalqueCibles {
   navdata::Marques& marques_;
 };
 
-}  // namespace corvel::alvo::intake
+}  // namespace corvel::alvo::targets

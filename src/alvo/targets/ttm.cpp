@@ -1,4 +1,4 @@
-#include "alvo/intake/ttm.hpp"
+#include "alvo/targets/ttm.hpp"
 
 #include <cmath>
 #include <vector>
@@ -9,7 +9,10 @@
 #include "shared/rounding.hpp"
 #include "shared/contrats/nombre.hpp"
 
-namespace corvel::alvo::intake {
+namespace corvel::alvo::targets {
+
+// The rule tables, the buffer and the targets' tables are the intake's.
+using namespace intake;
 
 namespace {
 
@@ -177,4 +180,4 @@ bool CiblesRadar::existe(const std::filesystem::path& dossier, std::string_view 
   return t.locate("Nom", std::string(nom));
 }
 
-}  // namespace corvel::alvo::intake
+}  // namespace corvel::alvo::targets

@@ -16,7 +16,7 @@
 
 #include "shared/types.hpp"
 
-namespace corvel::alvo::intake::ui {
+namespace corvel::alvo::targets::ui {
 
 inline constexpr const char* kAucunMessageAis = "Aucun message AIS";
 inline constexpr const char* kNouveauxMessagesAis = "Nouveaux messages AIS";
@@ -81,4 +81,4 @@ class TAIS : public QWidget {
   bool remplissage_ = false;
 };
 
-}  // namespace corvel::alvo::intake::ui
+}  // namespace corvel::alvo::targets::ui

@@ -1,8 +1,8 @@
-#include "alvo/intake/ais_bits.hpp"
+#include "alvo/targets/ais_bits.hpp"
 
 #include <stdexcept>
 
-namespace corvel::alvo::intake {
+namespace corvel::alvo::targets {
 
 int desarmer(char c) {
   const int u = static_cast<unsigned char>(c);
@@ -122,4 +122,4 @@ std::string CellulesAis::texte(int de, int a) const {
   return t;
 }
 
-}  // namespace corvel::alvo::intake
+}  // namespace corvel::alvo::targets

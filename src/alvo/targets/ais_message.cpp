@@ -1,13 +1,13 @@
-#include "alvo/intake/ais_message.hpp"
+#include "alvo/targets/ais_message.hpp"
 
 #include <array>
 #include <cmath>
 #include <stdexcept>
 
-#include "alvo/intake/ais_bits.hpp"
+#include "alvo/targets/ais_bits.hpp"
 #include "shared/rounding.hpp"
 
-namespace corvel::alvo::intake {
+namespace corvel::alvo::targets {
 
 namespace {
 
@@ -343,4 +343,4 @@ std::string texte_erreur(ErreurAis e) {
   }
 }
 
-}  // namespace corvel::alvo::intake
+}  // namespace corvel::alvo::targets

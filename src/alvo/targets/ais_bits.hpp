@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace corvel::alvo::intake {
+namespace corvel::alvo::targets {
 
 inline constexpr int kCellulesAis = 450;
 inline constexpr int kCaracteresAis = kCellulesAis / 6;
@@ -73,4 +73,4 @@ class EcritureAis {
   std::string bits_;  // one '\0' or '\1' a bit
 };
 
-}  // namespace corvel::alvo::intake
+}  // namespace corvel::alvo::targets

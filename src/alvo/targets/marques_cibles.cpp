@@ -1,6 +1,6 @@
-#include "alvo/intake/marques_cibles.hpp"
+#include "alvo/targets/marques_cibles.hpp"
 
-namespace corvel::alvo::intake {
+namespace corvel::alvo::targets {
 
 void MarquesCibles::placer(const std::string& nom, const shared::t_position& position, int cap,
                            const std::string& commentaire) {
@@ -10,4 +10,4 @@ void MarquesCibles::placer(const std::string& nom, const shared::t_position& pos
 
 void MarquesCibles::retirer(const std::string& nom) { marques_.supprimer_marque("", nom, false); }
 
-}  // namespace corvel::alvo::intake
+}  // namespace corvel::alvo::targets

@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "alvo/intake/calque_cibles.hpp"
+#include "alvo/targets/calque_cibles.hpp"
 #include "shared/date_time.hpp"
 #include "shared/types.hpp"
 
-namespace corvel::alvo::intake {
+namespace corvel::alvo::targets {
 
 inline constexpr double kAgePurgeArpa = 0.0013888888888888889;  // 2 minutes, in days
 inline constexpr double kNoeudsParKmh = 1.852;
@@ -90,4 +90,4 @@ class CiblesRadar {
   long rejetees_ = 0;
 };
 
-}  // namespace corvel::alvo::intake
+}  // namespace corvel::alvo::targets

@@ -7,14 +7,14 @@
 #include <utility>
 #include <vector>
 
-#include "alvo/intake/ais_fragments.hpp"
-#include "alvo/intake/ais_message.hpp"
-#include "alvo/intake/calque_cibles.hpp"
+#include "alvo/targets/ais_fragments.hpp"
+#include "alvo/targets/ais_message.hpp"
+#include "alvo/targets/calque_cibles.hpp"
 #include "platform/table.hpp"
 #include "shared/date_time.hpp"
 #include "shared/types.hpp"
 
-namespace corvel::alvo::intake {
+namespace corvel::alvo::targets {
 
 inline constexpr double kAgePurgeAis = 0.0027777777777777779;  // 4 minutes, in days
 
@@ -73,4 +73,4 @@ std::string texte_dimension(int a, int b);
 // Whether a position can be drawn (|latitude| <= 80, |longitude| <= 180).
 bool position_affichable(double latitude, double longitude);
 
-}  // namespace corvel::alvo::intake
+}  // namespace corvel::alvo::targets

@@ -1,4 +1,4 @@
-#include "alvo/intake/ais_fragments.hpp"
+#include "alvo/targets/ais_fragments.hpp"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,10 @@
 
 #include "alvo/intake/phrase.hpp"
 
-namespace corvel::alvo::intake {
+namespace corvel::alvo::targets {
+
+// The rule tables, the buffer and the targets' tables are the intake's.
+using namespace intake;
 
 namespace {
 
@@ -107,4 +110,4 @@ AssembleurAis::Resultat AssembleurAis::ajouter(const PhraseAis& p) {
   return r;
 }
 
-}  // namespace corvel::alvo::intake
+}  // namespace corvel::alvo::targets

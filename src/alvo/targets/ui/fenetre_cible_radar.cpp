@@ -1,13 +1,16 @@
-#include "alvo/intake/ui/fenetre_cible_radar.hpp"
+#include "alvo/targets/ui/fenetre_cible_radar.hpp"
 
 #include <QGridLayout>
 
 #include "alvo/intake/schemas.hpp"
-#include "alvo/intake/ui/details_ais.hpp"
+#include "alvo/targets/ui/details_ais.hpp"
 #include "platform/paths.hpp"
 #include "platform/table.hpp"
 
-namespace corvel::alvo::intake::ui {
+namespace corvel::alvo::targets::ui {
+
+// The rule tables, the buffer and the targets' tables are the intake's.
+using namespace intake;
 
 namespace {
 
@@ -56,4 +59,4 @@ bool Tcible_radar::montrer_cible(const std::string& nom) {
   return true;
 }
 
-}  // namespace corvel::alvo::intake::ui
+}  // namespace corvel::alvo::targets::ui

@@ -1,4 +1,4 @@
-#include "alvo/intake/ais_cibles.hpp"
+#include "alvo/targets/ais_cibles.hpp"
 
 #include <cmath>
 #include <stdexcept>
@@ -7,7 +7,10 @@
 #include "shared/decimal_text.hpp"
 #include "shared/rounding.hpp"
 
-namespace corvel::alvo::intake {
+namespace corvel::alvo::targets {
+
+// The rule tables, the buffer and the targets' tables are the intake's.
+using namespace intake;
 
 std::string texte_tirant(double metres) {
   if (metres == 0.0) return "not defined";
@@ -144,4 +147,4 @@ int CiblesAis::purger(const ContexteAis& c, double age) {
 
 void CiblesAis::vider(const std::filesystem::path& dossier) { ouvrir_ais(dossier).empty(); }
 
-}  // namespace corvel::alvo::intake
+}  // namespace corvel::alvo::targets

@@ -1,4 +1,4 @@
-#include "alvo/intake/ui/details_ais.hpp"
+#include "alvo/targets/ui/details_ais.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -6,7 +6,7 @@
 
 #include "shared/conversion.hpp"
 
-namespace corvel::alvo::intake::ui {
+namespace corvel::alvo::targets::ui {
 
 std::string nombre_virgule(double v) {
   char texte[64];
@@ -58,4 +58,4 @@ DetailsAis details_ais(const platform::Table& t) {
   return d;
 }
 
-}  // namespace corvel::alvo::intake::ui
+}  // namespace corvel::alvo::targets::ui

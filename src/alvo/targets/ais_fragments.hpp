@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace corvel::alvo::intake {
+namespace corvel::alvo::targets {
 
 // The fields of an AIVDM/AIVDO sentence, from its "!" up to its "*".
 struct PhraseAis {
@@ -66,4 +66,4 @@ class AssembleurAis {
   std::vector<Partiel> attente_;
 };
 
-}  // namespace corvel::alvo::intake
+}  // namespace corvel::alvo::targets

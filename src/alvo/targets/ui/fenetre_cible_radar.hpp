@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-namespace corvel::alvo::intake::ui {
+namespace corvel::alvo::targets::ui {
 
 inline constexpr const char* kLegendeCibleRadar = "Cible radar";
 
@@ -40,4 +40,4 @@ class Tcible_radar : public QWidget {
   std::filesystem::path dossier_;
 };
 
-}  // namespace corvel::alvo::intake::ui
+}  // namespace corvel::alvo::targets::ui

@@ -1,4 +1,4 @@
-#include "alvo/intake/ui/fenetre_ais.hpp"
+#include "alvo/targets/ui/fenetre_ais.hpp"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -9,11 +9,14 @@
 #include <QVBoxLayout>
 
 #include "alvo/intake/schemas.hpp"
-#include "alvo/intake/ui/details_ais.hpp"
+#include "alvo/targets/ui/details_ais.hpp"
 #include "platform/paths.hpp"
 #include "platform/table.hpp"
 
-namespace corvel::alvo::intake::ui {
+namespace corvel::alvo::targets::ui {
+
+// The rule tables, the buffer and the targets' tables are the intake's.
+using namespace intake;
 
 namespace {
 
@@ -218,4 +221,4 @@ void TAIS::closeEvent(QCloseEvent* e) {
   QWidget::closeEvent(e);
 }
 
-}  // namespace corvel::alvo::intake::ui
+}  // namespace corvel::alvo::targets::ui

@@ -7,7 +7,6 @@
 #include "alvo/targets/ais_fragments.hpp"
 #include "alvo/targets/ais_message.hpp"
 
-namespace in = corvel::alvo::intake;
 namespace tg = corvel::alvo::targets;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

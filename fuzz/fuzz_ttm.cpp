@@ -5,7 +5,6 @@
 
 #include "alvo/targets/ttm.hpp"
 
-namespace in = corvel::alvo::intake;
 namespace tg = corvel::alvo::targets;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

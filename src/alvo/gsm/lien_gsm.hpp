@@ -8,19 +8,21 @@
 #include <string>
 #include <string_view>
 
+#include "shared/contrats/messages.hpp"
+
 namespace corvel::alvo::gsm {
 
-inline constexpr std::string_view kTitreGsm = "Alvo_gsm";
-inline constexpr std::string_view kTitreFtp = "FTP_alvo";
+using contrats::kTitreFtp;
+using contrats::kTitreGsm;
 inline constexpr std::string_view kFichierRecu = "alvogsm.txt";
 
-inline constexpr std::uint32_t kGsmAlarme = 1124;        // wParam = alarm kind
-inline constexpr std::uint32_t kGsmAlarmeReelle = 1125;  // send the notice
-inline constexpr std::uint32_t kGsmMarque = 1126;        // wParam = record number in mark.db
-inline constexpr std::uint32_t kGsmRelais = 1127;        // a command waits in "relais.txt"
-inline constexpr std::uint32_t kGsmFinRepetiteurs = 1128;
+inline constexpr auto kGsmAlarme = contrats::vers_gsm::kAlarme;              // wParam = alarm kind
+inline constexpr auto kGsmAlarmeReelle = contrats::vers_gsm::kAlarmeReelle;  // send the notice
+inline constexpr auto kGsmMarque = contrats::vers_gsm::kEnvoyerMarque;       // wParam = record number in mark.db
+inline constexpr auto kGsmRelais = contrats::vers_gsm::kRelais;              // a command waits in "relais.txt"
+inline constexpr auto kGsmFinRepetiteurs = contrats::vers_gsm::kRepetiteursTermines;
 // Posted by the GSM side to alvo_exe.
-inline constexpr std::uint32_t kGsmVersAlvo = 1326;
+inline constexpr auto kGsmVersAlvo = contrats::vers_alvo::kReleve;
 
 // True when the GSM tool's main window is there (the "->Envoyer" button of
 // the marks dialog is shown only then).

@@ -1,5 +1,7 @@
 #include "alvo/alarms/ui/fenetre_alarmes.hpp"
 
+#include "shared/contrats/messages.hpp"
+
 #include <QCloseEvent>
 #include <QVBoxLayout>
 
@@ -8,8 +10,8 @@
 namespace corvel::alvo::alarms::ui {
 
 namespace {
-constexpr std::string_view kTitreRepetiteurs = "Repetiteurs";
-constexpr std::uint32_t kRelireJournal = 1227;
+using contrats::kTitreRepetiteurs;
+constexpr auto kRelireJournal = contrats::vers_repetiteurs::kRelireJournaux;
 }  // namespace
 
 Talarmes::Talarmes(EnvironnementAlarmes env, const std::filesystem::path& fichier_son, QWidget* parent)

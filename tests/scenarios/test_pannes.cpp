@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "attente.hpp"
+#include "platform/ini_file.hpp"
 #include "platform/table.hpp"
 #include "programme.hpp"
 #include "scenario.hpp"
@@ -193,6 +194,44 @@ TEST_F(Tx25Pannes, ADepthBelowTheMinimumForTwoCyclesIsRecordedOnce) {
     if (n == "Profondeur < au seuil d'alarme MINIMUM") ++profondeur;
   EXPECT_EQ(profondeur, 1);
   EXPECT_EQ(s().alarmes().Button1->text(), QStringLiteral("Profondeur < au seuil d'alarme MINIMUM"));
+}
+
+}  // namespace
+}  // namespace corvel::scenarios
+
+namespace corvel::scenarios {
+namespace {
+
+class Tx25Compagnons : public Scenario {};
+
+TEST_F(Tx25Compagnons, AShipChangeToAShipWithoutPositionKeepsTheShipWhereItWasNotAtZeroZero) {
+  position_depart({47.690, -3.360});
+  ouvrir();
+  // The boat has sailed since the start: the ship record still holds where
+  // the session began.
+  cycle(phrase_nmea("GPRMC,101500,A,4742.000,N,00322.000,W,5.0,090.0,121226,,") + "\r\n");
+  const auto avant = s().navire().position;
+  ASSERT_NEAR(avant.latitude, 47.7, 1e-9);
+  platform::IniFile(donnees_ / "sponsor.ini").write_string("Journal", "nom", "Nouveau venu");
+  EXPECT_EQ(s().crochet().traiter({1128, 0, 0}), 1);
+  EXPECT_EQ(s().navire().nom, "Nouveau venu");
+  EXPECT_DOUBLE_EQ(s().navire().position.latitude, avant.latitude);
+  EXPECT_DOUBLE_EQ(s().navire().position.longitude, avant.longitude);
+}
+
+TEST_F(Tx25Compagnons, WithTheIntakeOffCentraleIsNotAskedForTheBuffer) {
+  ouvrir();
+  support::Ecoute centrale("centrale", inst_.environnement());
+  ASSERT_TRUE(centrale.demarree());
+  s().fenetre().GPS1->setChecked(false);
+  s().boucle().tick_lecture_gps();
+  s().boucle().tick_pre_lecture();
+  QTest::qWait(800);
+  EXPECT_EQ(centrale.compte(1127), 0);
+  EXPECT_GE(centrale.compte(1128), 1);  // its ports released
+  s().fenetre().GPS1->setChecked(true);
+  s().boucle().tick_lecture_gps();
+  EXPECT_TRUE(support::attendre([&] { return centrale.compte(1127) == 1; }));
 }
 
 }  // namespace

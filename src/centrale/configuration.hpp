@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "centrale/intake.hpp"
+#include "centrale/acceptation_paquets.hpp"
 #include "centrale/schemas.hpp"
 #include "platform/table.hpp"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "centrale/intake.hpp"
+#include "centrale/acceptation_paquets.hpp"
 #include "centrale/port_names.hpp"
 
 namespace corvel::centrale {

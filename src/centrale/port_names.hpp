@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "centrale/intake.hpp"
+#include "centrale/acceptation_paquets.hpp"
 
 namespace corvel::centrale {
 

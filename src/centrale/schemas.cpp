@@ -1,6 +1,6 @@
 #include "centrale/schemas.hpp"
 
-#include "centrale/intake.hpp"
+#include "centrale/acceptation_paquets.hpp"
 #include "platform/paths.hpp"
 
 namespace corvel::centrale {

@@ -18,7 +18,7 @@
 
 #include "centrale/configuration.hpp"
 #include "centrale/etat_liaisons.hpp"
-#include "centrale/intake.hpp"
+#include "centrale/acceptation_paquets.hpp"
 #include "centrale/port_names.hpp"
 #include "centrale/posteur_bus.hpp"
 #include "centrale/reception_buffer.hpp"

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "centrale/intake.hpp"
+#include "centrale/acceptation_paquets.hpp"
 #include "centrale/posteur_bus.hpp"
 #include "centrale/signal_plein.hpp"
 #include "shared/contrats/messages.hpp"

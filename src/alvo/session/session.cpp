@@ -4,6 +4,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
@@ -208,6 +210,22 @@ void Session::creer_modules() {
     poster_si_present(kTitreVevizode, contrats::vers_vevizode::kRedessiner);
   });
   for (auto& c : registre_modules_.calques()) vue_.ajouter_calque(c.etape, c.calque);
+  // The modules' entries of the menu bar, menu by menu in registration order.
+  for (const auto& e : registre_modules_.menus()) {
+    QMenu* menu = nullptr;
+    for (auto* a : fenetre_->menuBar()->actions())
+      if (a->menu() && a->text() == e.menu) menu = a->menu();
+    if (!menu) menu = fenetre_->menuBar()->addMenu(e.menu);
+    auto* action = menu->addAction(e.texte);
+    action->setObjectName(e.nom_objet);
+    connect(action, &QAction::triggered, this, [this, f = e.action] {
+      try {
+        f();
+      } catch (const std::exception& ex) {
+        erreur_cycle(ex.what());
+      }
+    });
+  }
 }
 
 // A click on a target's mark opens its window.

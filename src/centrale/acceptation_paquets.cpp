@@ -1,4 +1,4 @@
-#include "centrale/intake.hpp"
+#include "centrale/acceptation_paquets.hpp"
 
 #include <charconv>
 #include <stdexcept>

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "centrale/intake.hpp"
+#include "centrale/acceptation_paquets.hpp"
 #include "centrale/nmea_file.hpp"
 #include "centrale/reception_buffer.hpp"
 #include "platform/packet_framer.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "centrale/intake.hpp"
+#include "centrale/acceptation_paquets.hpp"
 #include "centrale/port_names.hpp"
 #include "centrale/reception_buffer.hpp"
 #include "centrale/simulation.hpp"

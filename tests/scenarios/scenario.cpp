@@ -99,7 +99,9 @@ alvo::charts::ImageCarte& Scenario::image_carte() {
   return *image;
 }
 
-void Scenario::cliquer(QPoint p) { QTest::mouseClick(&image_carte(), Qt::LeftButton, Qt::NoModifier, p); }
+void Scenario::cliquer(QPoint p, Qt::MouseButton bouton) {
+  QTest::mouseClick(&image_carte(), bouton, Qt::NoModifier, p);
+}
 
 int Scenario::lignes(const std::string& nom) const {
   if (!fs::exists(table(nom))) return 0;

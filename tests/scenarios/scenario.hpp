@@ -49,7 +49,7 @@ class Scenario : public ::testing::Test {
   void cycle(const std::string& nmea = "");
   // The chart image widget the user clicks.
   alvo::charts::ImageCarte& image_carte();
-  void cliquer(QPoint p);
+  void cliquer(QPoint p, Qt::MouseButton bouton = Qt::LeftButton);
   fs::path table(const std::string& nom) const { return inst_.table(nom); }
   int lignes(const std::string& table) const;
 

@@ -82,7 +82,7 @@ TEST_F(Tx25Cibles, RecordedAisVesselsAreListedDrawnAndAClickOnOneShowsIt) {
   EXPECT_LE(std::abs(dessines[choisi->cle].y() - px.y), 1);
   EXPECT_GE(pixels_changes(s().vue().image(), s().vue().image_propre(), {px.x, px.y}, 6), 10) << choisi->cle;
 
-  cliquer({px.x, px.y});
+  cliquer({px.x, px.y}, Qt::RightButton);
   ASSERT_TRUE(s().ais().isVisible());
   EXPECT_EQ(s().ais().windowTitle().toStdString(), choisi->cle);
 
@@ -121,7 +121,7 @@ TEST_F(Tx25Cibles, ARadarTargetIsDrawnWhereTheSentencePutsItAndAClickOpensItsWin
   EXPECT_TRUE(dessinee);
   EXPECT_GE(pixels_changes(s().vue().image(), s().vue().image_propre(), {px.x, px.y}, 6), 10);
 
-  cliquer({px.x, px.y});
+  cliquer({px.x, px.y}, Qt::RightButton);
   ASSERT_TRUE(s().cible_radar().isVisible());
   EXPECT_EQ(s().cible_radar().windowTitle(), QStringLiteral("Cible radar: ARPA07"));
   EXPECT_EQ(s().cible_radar().Nom->text(), QStringLiteral("ARPA07"));

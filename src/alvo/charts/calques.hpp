@@ -50,6 +50,8 @@ struct OptionsAffichage {
   bool nom_navire = true;      // ship menu "Nom"
   bool route_fond = true;      // ship menu "Route fond"
   bool route_surface = false;  // ship menu "Route surface"
+  bool poursuite = true;       // menu "Poursuite": the chart follows the ship
+  bool vent = false;           // menu "Vent "
   bool frontieres = false;     // menu "Frontières"
   bool echelle = false;        // check box "Echelle"
   bool premier_onglet = true;  // first tab of the main window shown

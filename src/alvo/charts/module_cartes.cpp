@@ -29,7 +29,7 @@ void ModuleCartes::enregistrer(Registre& r) {
     if (c_.signaler) c_.signaler(e.what());
   }
   r.pas(EtapeCycle::Dessin, "carte", [this](EtatCycle&) {
-    if (c_.vue.carte().charge() && !c_.vue.en_vue_poursuite(c_.navire.position))
+    if (c_.vue.options.poursuite && c_.vue.carte().charge() && !c_.vue.en_vue_poursuite(c_.navire.position))
       c_.navigation.centrage(c_.navire.position);
     else
       c_.vue.rafraichir_carte();

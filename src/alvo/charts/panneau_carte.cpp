@@ -1,9 +1,9 @@
 #include "alvo/charts/panneau_carte.hpp"
 
 #include <QMouseEvent>
-#include <cstdlib>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -29,6 +29,7 @@ ImageCarte::ImageCarte(VueCarte& vue, QWidget* parent) : QWidget(parent), vue_(v
   setObjectName("Image1");
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMinimumSize(100, 100);
+  setMouseTracking(true);  // the cursor target follows the pointer without a button held
 }
 
 void ImageCarte::paintEvent(QPaintEvent*) {
@@ -44,15 +45,14 @@ void ImageCarte::redimensionner() {
 
 void ImageCarte::resizeEvent(QResizeEvent*) { redimensionner(); }
 
-void ImageCarte::mousePressEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton) appui_ = e->position().toPoint();
-}
+void ImageCarte::mousePressEvent(QMouseEvent* e) { emit appui(e->position().toPoint(), e->button()); }
 
-void ImageCarte::mouseReleaseEvent(QMouseEvent* e) {
-  if (e->button() != Qt::LeftButton) return;
-  const QPoint p = e->position().toPoint();
-  if (std::abs(p.x() - appui_.x()) < 10 && std::abs(p.y() - appui_.y()) < 10) emit clic(p);
-  appui_ = {-1000, -1000};
+void ImageCarte::mouseMoveEvent(QMouseEvent* e) { emit deplacement(e->position().toPoint()); }
+
+void ImageCarte::mouseReleaseEvent(QMouseEvent* e) { emit relache(e->position().toPoint(), e->button()); }
+
+void ImageCarte::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) emit double_clic(e->position().toPoint());
 }
 
 PanneauCarte::PanneauCarte(VueCarte& vue, NavigationCarte& navigation, QWidget* parent)
@@ -90,7 +90,16 @@ PanneauCarte::PanneauCarte(VueCarte& vue, NavigationCarte& navigation, QWidget* 
     navigation_.zoom_image = coche;
   });
   outils->addWidget(zoom_image_);
+  echelle_ = new QCheckBox(QStringLiteral("Echelle"), this);
+  echelle_->setObjectName("Echelle");
+  outils->addWidget(echelle_);
+  vectorielle_ = new QCheckBox(QStringLiteral("Vectorielle"), this);
+  vectorielle_->setObjectName("Vectorielle");
+  outils->addWidget(vectorielle_);
   outils->addStretch(1);
+  position_curseur_ = new QLabel(this);
+  position_curseur_->setObjectName("Label_position");
+  outils->addWidget(position_curseur_);
 
   image_ = new ImageCarte(vue_, this);
   connect(image_, &ImageCarte::taille_changee, this, [this] {

@@ -7,6 +7,7 @@
 #include "alvo/charts/vue_carte.hpp"
 
 class QCheckBox;
+class QLabel;
 class QToolButton;
 
 namespace corvel::alvo::charts {
@@ -22,17 +23,21 @@ class ImageCarte : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  signals:
   void taille_changee();
-  // A left click that did not move the pointer 10 pixels or more: where, in
-  // the image's pixels.
-  void clic(QPoint position);
+  // The mouse on the image, in the image's pixels; what it means is decided
+  // by the chart interaction module.
+  void appui(QPoint position, Qt::MouseButton bouton);
+  void deplacement(QPoint position);
+  void relache(QPoint position, Qt::MouseButton bouton);
+  void double_clic(QPoint position);
 
  private:
   VueCarte& vue_;
-  QPoint appui_{-1000, -1000};
 };
 
 class PanneauCarte : public QWidget {
@@ -41,6 +46,9 @@ class PanneauCarte : public QWidget {
   PanneauCarte(VueCarte& vue, NavigationCarte& navigation, QWidget* parent = nullptr);
 
   QCheckBox* zoom_image() const { return zoom_image_; }
+  QCheckBox* echelle() const { return echelle_; }          // "Echelle": the scale bar
+  QCheckBox* vectorielle() const { return vectorielle_; }  // "Vectorielle": the vector pane beside
+  QLabel* position_curseur() const { return position_curseur_; }  // the cursor target, chart datum
   ImageCarte* image() const { return image_; }
   // Redraws the image from the view (after a position cycle).
   void actualiser();
@@ -50,6 +58,9 @@ class PanneauCarte : public QWidget {
   VueCarte& vue_;
   NavigationCarte& navigation_;
   QCheckBox* zoom_image_ = nullptr;
+  QCheckBox* echelle_ = nullptr;
+  QCheckBox* vectorielle_ = nullptr;
+  QLabel* position_curseur_ = nullptr;
   ImageCarte* image_ = nullptr;
 };
 

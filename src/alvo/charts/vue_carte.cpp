@@ -119,6 +119,14 @@ void VueCarte::centrer_sur(const shared::t_position& pos) {
   carte_.redessiner = true;
 }
 
+void VueCarte::deplacer_origine(int dx, int dy) {
+  carte_.offset_x += dx;
+  carte_.offset_y += dy;
+  afficher_carte(false);
+  carte_.redessiner = true;
+  trace_navire();
+}
+
 bool VueCarte::en_vue_poursuite(const shared::t_position& pos) const {
   const PixelVue p = carte_.geo_vers_pixel(pos, false);
   const int marge = options.limit_poursuite;

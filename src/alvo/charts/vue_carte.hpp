@@ -46,6 +46,9 @@ class VueCarte {
   // Draws the picture part under the view into the image and the clean copy.
   void afficher_carte(bool recharger);
   void centrer_sur(const shared::t_position& p);
+  // Moves the view's origin by (dx, dy) picture pixels and draws the picture
+  // there without reloading it, then the overlays (one step of a drag).
+  void deplacer_origine(int dx, int dy);
   bool en_vue_poursuite(const shared::t_position& p) const;
   void rafraichir_carte();
   // Draws every overlay on the image, in the order of Etape.

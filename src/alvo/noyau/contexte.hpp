@@ -37,6 +37,7 @@ struct Contexte {
   std::function<void()> redessiner;           // chart overlays again
   std::function<void()> afficher_carte;       // the pane shows the view's picture
   std::function<bool()> demarree;             // the main window has been shown
+  std::function<bool()> permis_souris;        // one chart mouse move per Timer1 tick
 
   // The path of a file below the data directory, whatever its case on disk.
   std::filesystem::path chemin(std::string_view relatif) const;

@@ -29,9 +29,29 @@ QLabel* feu(QWidget* parent, const std::string& nom, const char* couleur) {
 TX25::TX25(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("TX25"));
   auto* centre = new QWidget(this);
-  auto* rangee = new QHBoxLayout(centre);
+  auto* colonne = new QVBoxLayout(centre);
+  colonne->setContentsMargins(0, 0, 0, 0);
+  colonne->setSpacing(0);
+  onglets = new QTabWidget(centre);
+  onglets->setObjectName(QStringLiteral("PageControl1"));
+  onglets->setFixedHeight(kHauteurOnglets);
+  auto page = [this](const char* nom, const QString& titre) {
+    auto* w = new QWidget(onglets);
+    w->setObjectName(QLatin1String(nom));
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(4, 2, 4, 2);
+    l->addStretch(1);  // buttons are inserted before it, from the left
+    onglets->addTab(w, titre);
+    return w;
+  };
+  page_navigation = page("Navigation", QStringLiteral("Navigation"));
+  page_routes = page("Routes", QStringLiteral("Routes"));
+  page_cartographie = page("cartographie", QStringLiteral("cartographie"));
+  colonne->addWidget(onglets);
+  auto* rangee = new QHBoxLayout;
   rangee->setContentsMargins(0, 0, 0, 0);
   rangee->setSpacing(0);
+  colonne->addLayout(rangee, 1);
 
   zone_carte = new QWidget(centre);
   zone_carte->setObjectName(QStringLiteral("Panel_carte"));
@@ -124,6 +144,12 @@ TX25::TX25(QWidget* parent) : QMainWindow(parent) {
   rangee->addWidget(panneau);
 
   setCentralWidget(centre);
+}
+
+void TX25::ajouter_outil(QWidget* page, QWidget* outil) {
+  auto* l = static_cast<QHBoxLayout*>(page->layout());
+  outil->setParent(page);
+  l->insertWidget(l->count() - 1, outil);
 }
 
 void TX25::placer_xte(std::optional<int> x) {

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include <functional>
 #include <map>
@@ -25,6 +26,15 @@ class TX25 : public QMainWindow {
  public:
   explicit TX25(QWidget* parent = nullptr);
 
+  // The 72-pixel tab strip: "Navigation" (first), "Routes", "cartographie";
+  // each page is the tool panel of its mode, where modules add their buttons.
+  static constexpr int kHauteurOnglets = 72;
+  QTabWidget* onglets;
+  QWidget* page_navigation;
+  QWidget* page_routes;
+  QWidget* page_cartographie;
+  // Adds a tool to a page of the tab strip, after those already there.
+  static void ajouter_outil(QWidget* page, QWidget* outil);
   QWidget* zone_carte;     // holds the raster chart pane
   QFrame* panneau;         // the instrument panel
   QCheckBox* GPS1;

@@ -101,7 +101,6 @@ Session::Session(Mode mode, fs::path dossier, QObject* parent)
   fenetre_->zone_carte->layout()->addWidget(panneau_);
   creer_modules();
   crochet_ = std::make_unique<CrochetMessages>(*boucle_, *this, CrochetMessages::Horloge{}, &registre_modules_);
-  connect(panneau_->image(), &charts::ImageCarte::clic, this, [this](QPoint p) { clic_carte(p); });
   vue_.fermer = [this] { QTimer::singleShot(0, fenetre_.get(), &QWidget::close); };
   vue_.annonce_carte = [this](const std::string& nom) {
     platform::IniFile(fichier_sponsor(dossier_)).write_string("Journal", "Carte", nom);
@@ -174,6 +173,13 @@ const std::vector<FicheModule>& Session::fiches_modules() {
        }},
       {"charts", charts::ModuleCartes::tables,
        [](Session& s) -> std::unique_ptr<Module> { return std::make_unique<charts::ModuleCartes>(*s.contexte_); }},
+      {"interaction", interaction::ModuleInteraction::tables,
+       [](Session& s) -> std::unique_ptr<Module> {
+         auto m = std::make_unique<interaction::ModuleInteraction>(*s.contexte_, *s.panneau_, *s.marques_module_,
+                                                                  *s.cibles_);
+         s.interaction_ = m.get();
+         return m;
+       }},
   };
   return fiches;
 }
@@ -193,6 +199,7 @@ void Session::creer_modules() {
   contexte_->redessiner = [this] { redessiner(); };
   contexte_->afficher_carte = [this] { afficher_carte(); };
   contexte_->demarree = [this] { return demarree_; };
+  contexte_->permis_souris = [this] { return boucle_->prendre_permis_souris(); };
   contexte_->signaler = [this](const std::string& m) { erreur_cycle(m); };
 
   for (const auto& f : fiches_modules()) {
@@ -225,15 +232,6 @@ void Session::creer_modules() {
         erreur_cycle(ex.what());
       }
     });
-  }
-}
-
-// A click on a target's mark opens its window.
-void Session::clic_carte(QPoint p) {
-  for (const auto& m : vue_.marques_dessinees()) {
-    if (std::abs(m.x - p.x()) < 10 && std::abs(m.y - p.y()) < 10) {
-      if (cibles_->ouvrir(m.nom)) return;
-    }
   }
 }
 
@@ -299,11 +297,11 @@ void Session::montrer() {
   }
   // 8. Targets and virtual points never outlive a session.
   marques_.supprimer_temporaires();
-  // 13. Check boxes, the intake, the targets' purges: the modules start.
-  for (const auto& f : registre_modules_.demarrages()) f();
   vue_.options.echelle = reglages_.echelle;
   vue_.options.frontieres = reglages_.fron1;
   vue_.options.limit_poursuite = reglages_.limit_poursuite;
+  // 13. Check boxes, the intake, the targets' purges: the modules start.
+  for (const auto& f : registre_modules_.demarrages()) f();
   // "Zoom image" shows the setting and the setting follows the box.
   navigation_->zoom_image = reglages_.cartes_virtuelles;
   panneau_->zoom_image()->setChecked(reglages_.cartes_virtuelles);
@@ -552,6 +550,8 @@ bool Session::fermer(bool forcee) {
     });
     etape([&] {
       reglages_.cartes_virtuelles = navigation_->zoom_image;
+      reglages_.echelle = vue_.options.echelle;
+      reglages_.fron1 = vue_.options.frontieres;
       ecrire_reglages(registre_, reglages_);
     });
   }

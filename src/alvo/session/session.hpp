@@ -17,6 +17,7 @@
 #include "alvo/charts/navigation_carte.hpp"
 #include "alvo/charts/panneau_carte.hpp"
 #include "alvo/charts/vue_carte.hpp"
+#include "alvo/interaction/module_interaction.hpp"
 #include "alvo/intake/module_lecture.hpp"
 #include "alvo/navdata/module_marques.hpp"
 #include "alvo/noyau/contexte.hpp"
@@ -78,6 +79,8 @@ class Session : public QObject, public ActionsSession {
   charts::VueCarte& vue() { return vue_; }
   bool demarree() const { return demarree_; }
   targets::ui::TAIS& ais() { return cibles_->ais(); }
+  interaction::ModuleInteraction& interaction() { return *interaction_; }
+  navdata::ModuleMarques& module_marques() { return *marques_module_; }
   targets::ui::Tcible_radar& cible_radar() { return cibles_->cible_radar(); }
   alarms::ui::Talarmes& alarmes() { return alarmes_->fenetre(); }
   const Registre& registre_modules() const { return registre_modules_; }
@@ -137,7 +140,6 @@ class Session : public QObject, public ActionsSession {
   void creer_modules();
   void commencer_cycle();
   void executer(EtapeCycle premiere, EtapeCycle derniere);
-  void clic_carte(QPoint p);
 
   Mode mode_;
   std::filesystem::path dossier_;
@@ -162,6 +164,7 @@ class Session : public QObject, public ActionsSession {
   targets::ModuleCibles* cibles_ = nullptr;
   ownship::ModuleNavire* navire_module_ = nullptr;
   navdata::ModuleMarques* marques_module_ = nullptr;
+  interaction::ModuleInteraction* interaction_ = nullptr;
   EtatCycle etat_;  // the cycle under way
   QPoint point_molette_{-1, -1};  // global pointer position of the last wheel turn
   std::unique_ptr<BoucleSession> boucle_;

@@ -124,6 +124,46 @@ def red_mark():
     return c
 
 
+def flag_mark(colour):
+    """A numbered-mark flag on its pole: the user's marks (mark1) and the
+    points of a route (mark4) differ by colour."""
+    c = Canvas(16, 16)
+    c.paint(polygon([(3, 1), (4.6, 1), (4.6, 15.5), (3, 15.5)]), (40, 40, 40))
+    c.paint(polygon([(4.6, 0.8), (15.4, 5), (4.6, 9.2)]), colour)
+    return c
+
+
+def man_overboard():
+    """A lifebuoy: a red ring with a dark rim around a blue centre."""
+    c = Canvas(16, 16)
+    c.paint(ring(8, 8, 3.2, 7.2), (230, 20, 20), border=(110, 0, 0))
+    c.paint(disc(8, 8, 1.6), (0, 0, 160))
+    return c
+
+
+def anchor():
+    """An anchor: ring, shank, stock and curved arms."""
+    c = Canvas(16, 16)
+    navy = (0, 0, 128)
+    c.paint(union(ring(8, 2.6, 1.1, 2.2),
+                  polygon([(7.2, 4.5), (8.8, 4.5), (8.8, 14.5), (7.2, 14.5)]),
+                  polygon([(4, 6), (12, 6), (12, 7.4), (4, 7.4)]),
+                  lambda x, y: y > 9 and 5.2 <= math.hypot(x - 8, y - 8) <= 6.6,
+                  polygon([(1, 9.5), (3.6, 8.5), (3.2, 11.5)]),
+                  polygon([(15, 9.5), (12.4, 8.5), (12.8, 11.5)])), navy)
+    return c
+
+
+def post_it():
+    """A yellow note with a folded corner and two lines of writing."""
+    c = Canvas(16, 16)
+    c.paint(polygon([(1, 1), (15, 1), (15, 11), (11, 15), (1, 15)]), (255, 230, 60), border=(150, 120, 0))
+    c.paint(polygon([(11, 15), (11, 11), (15, 11)]), (215, 180, 20))
+    c.paint(polygon([(3.5, 4.5), (12.5, 4.5), (12.5, 5.5), (3.5, 5.5)]), (90, 90, 90))
+    c.paint(polygon([(3.5, 8), (10, 8), (10, 9), (3.5, 9)]), (90, 90, 90))
+    return c
+
+
 def wind_rose():
     """A faint compass rose, 40 x 40, centred on the pixel (20, 20) where the
     wind arrow starts; north is marked in red."""
@@ -164,6 +204,11 @@ PICTURES = {
     "icon/navire.bmp": lambda: sailboat((0, 0, 139)),
     "icon/warpa.bmp": target,
     "icon/rouge.bmp": red_mark,
+    "icon/mark1.bmp": lambda: flag_mark((220, 0, 0)),
+    "icon/mark4.bmp": lambda: flag_mark((0, 110, 220)),
+    "icon/mob.bmp": man_overboard,
+    "icon/ancre.bmp": anchor,
+    "icon/Postit.bmp": post_it,
 }
 
 

@@ -89,23 +89,32 @@ Value column_value(const sqlite::Statement& st, int i) {
 }
 
 // The write lock of the file, taken at once so that a change and the re-read
-// that follows it see one state; rolled back unless committed.
+// that follows it see one state; rolled back unless committed. Inside a
+// caller's TableTransaction the lock is already held: a savepoint then keeps
+// this step undoable on its own without ending the outer transaction.
 class WriteTransaction {
  public:
   explicit WriteTransaction(sqlite::Connection& db) : db_(db) {}
   WriteTransaction(const WriteTransaction&) = delete;
   WriteTransaction& operator=(const WriteTransaction&) = delete;
   ~WriteTransaction() {
-    if (open_) db_.exec("ROLLBACK");
+    if (!open_) return;
+    if (nested_) {
+      db_.exec("ROLLBACK TO corvel_ecriture");
+      db_.exec("RELEASE corvel_ecriture");
+    } else {
+      db_.exec("ROLLBACK");
+    }
   }
 
   int begin() {
-    int rc = db_.exec("BEGIN IMMEDIATE");
+    nested_ = sqlite3_get_autocommit(db_.get()) == 0;
+    int rc = db_.exec(nested_ ? "SAVEPOINT corvel_ecriture" : "BEGIN IMMEDIATE");
     open_ = rc == SQLITE_OK;
     return rc;
   }
   int commit() {
-    int rc = db_.exec("COMMIT");
+    int rc = db_.exec(nested_ ? "RELEASE corvel_ecriture" : "COMMIT");
     if (rc == SQLITE_OK) open_ = false;
     return rc;
   }
@@ -113,6 +122,7 @@ class WriteTransaction {
  private:
   sqlite::Connection& db_;
   bool open_ = false;
+  bool nested_ = false;
 };
 
 }  // namespace
@@ -612,5 +622,37 @@ void Table::set_float(std::string_view field, double number) { set_value(field, 
 void Table::set_integer(std::string_view field, std::int64_t number) { set_value(field, Value(number)); }
 void Table::set_boolean(std::string_view field, bool flag) { set_value(field, Value(std::int64_t{flag ? 1 : 0})); }
 void Table::set_null(std::string_view field) { set_value(field, Value(std::monostate{})); }
+
+TableTransaction::TableTransaction(Table& t) : table_(t) {
+  auto& d = *t.impl_;
+  if (sqlite3_get_autocommit(d.db.get()) == 0) fail(d.file, "une transaction est déjà ouverte sur cette table");
+  if (int rc = d.db.exec("BEGIN IMMEDIATE"); rc != SQLITE_OK) d.fail_sql(rc);
+  open_ = true;
+}
+
+void TableTransaction::commit() {
+  auto& d = *table_.impl_;
+  if (!open_) fail(d.file, "aucune transaction en cours");
+  table_.post();
+  if (int rc = d.db.exec("COMMIT"); rc != SQLITE_OK) d.fail_sql(rc);
+  open_ = false;
+}
+
+TableTransaction::~TableTransaction() {
+  if (!open_) return;
+  auto& d = *table_.impl_;
+  table_.cancel();
+  d.db.exec("ROLLBACK");
+  // The cursor may stand on rows that the rollback took away.
+  try {
+    d.reload_keeping(d.has_current() ? d.current_rowid() : -1);
+    d.at_bof = d.at_eof = d.rows.empty();
+  } catch (...) {
+    d.rows.clear();
+    d.pos = 0;
+    d.at_bof = d.at_eof = true;
+    d.cached_rowid = -1;
+  }
+}
 
 }  // namespace corvel::platform

@@ -136,9 +136,34 @@ class Table {
   void set_null(std::string_view field);
 
  private:
+  friend class TableTransaction;
   struct Impl;
   explicit Table(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
+};
+
+// A write transaction on one table file: the write lock is taken at once
+// (another program's writers wait, readers keep seeing the file as it was
+// before), and every change made through the table until commit() lands
+// together or not at all. The table must outlive the transaction.
+class TableTransaction {
+ public:
+  // Throws TableError when the lock cannot be had within the busy timeout or
+  // a transaction is already open on this table.
+  explicit TableTransaction(Table& t);
+  TableTransaction(const TableTransaction&) = delete;
+  TableTransaction& operator=(const TableTransaction&) = delete;
+  // Posts a pending record, then makes the changes durable. Throws TableError
+  // (the transaction stays open, to be rolled back) when that fails or when
+  // it was already committed.
+  void commit();
+  // Rolls back when not committed: the file is as it was at the start, and
+  // the table's cursor re-reads it.
+  ~TableTransaction();
+
+ private:
+  Table& table_;
+  bool open_ = false;
 };
 
 }  // namespace corvel::platform

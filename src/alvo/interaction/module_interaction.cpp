@@ -52,6 +52,22 @@ ModuleInteraction::ModuleInteraction(Contexte& c, charts::PanneauCarte& panneau,
     redessiner();
   });
   connecter_menus();
+  // The marks' windows: the clicked position, the mark last hit, targets.
+  auto& fm = marques_.fenetres();
+  capture_coordonnees = [&fm](const shared::t_position& p) { fm.capture_coordonnees(p); };
+  fm.services().derniere_marque = [this] { return sous_curseur_.derniere; };
+  fm.services().ouvrir_cible_radar = [this](const std::string& nom) { cibles_.ouvrir(nom); };
+  auto& m = *menus_;
+  auto base = [this] { marques_.fenetres().ouvrir_base(sous_curseur_.derniere); };
+  QObject::connect(m.wp_base, &QAction::triggered, ctx, base);
+  QObject::connect(m.route_base, &QAction::triggered, ctx, base);
+  QObject::connect(m.creer_marque, &QAction::triggered, ctx, [this] {
+    marques_.fenetres().ouvrir_creation(navdata::ui::Genre::Marque, position_clic_, QCursor::pos());
+    marques_.fenetres().capture_coordonnees(position_clic_);
+  });
+  QObject::connect(m.creer_postit, &QAction::triggered, ctx, [this] {
+    marques_.fenetres().ouvrir_creation(navdata::ui::Genre::PostIt, position_clic_, QCursor::pos());
+  });
 }
 
 ModuleInteraction::~ModuleInteraction() = default;
@@ -151,6 +167,7 @@ void ModuleInteraction::deplacement(QPoint qp) {
     return;
   }
   cible_ = vue.carte().pixel_vers_geo(p.x, p.y);
+  cible_connue_ = true;
   actualiser_infos();
   if (distance_->isVisible() || info_curseur_->isVisible()) {
     vue.rafraichir_carte();
@@ -205,6 +222,7 @@ void ModuleInteraction::double_clic(QPoint qp) {
 }
 
 void ModuleInteraction::actualiser_infos() {
+  if (!cible_connue_ && !marque_rapide_) return;
   const auto& carte = c_.vue.carte();
   const auto i = infos_curseur(cible_, c_.navire.position, c_.navire.fond, carte);
   info_curseur_->afficher(i);
@@ -327,6 +345,7 @@ void ModuleInteraction::connecter_menus() {
 
   sur(m.curseur, [this] {
     cible_ = position_clic_;
+    cible_connue_ = true;
     actualiser_infos();
     info_curseur_->move(QCursor::pos() + QPoint(12, 12));
     info_curseur_->show();

@@ -95,6 +95,7 @@ class ModuleInteraction : public Module {
   Point appui_{};
   std::optional<shared::t_position> marque_rapide_;
   shared::t_position cible_{};
+  bool cible_connue_ = false;  // the pointer has been over the chart
   shared::t_position position_clic_{};
 };
 

@@ -131,6 +131,44 @@ bool Marques::supprimer_marque(std::string_view route, std::string_view nom, boo
   return true;
 }
 
+void Marques::modifier_marque(std::string_view nom, const Marque& m) {
+  if (m.nom.empty()) throw std::invalid_argument("Nom de marque vide");
+  if (!std::isfinite(m.position.latitude) || std::fabs(m.position.latitude) > 90.0)
+    throw std::invalid_argument("Latitude incorrecte");
+  if (!std::isfinite(m.position.longitude) || std::fabs(m.position.longitude) > 180.0)
+    throw std::invalid_argument("Longitude incorrecte");
+  auto t = ouvrir();
+  if (m.nom != nom && t.locate("Nom_court", m.nom))
+    throw platform::TableError("Marque existante en base de données : " + m.nom);
+  if (!t.locate("Nom_court", std::string(nom))) throw platform::TableError("Marque introuvable : " + std::string(nom));
+  const auto textes = shared::position_vers_textes(m.position.latitude, m.position.longitude);
+  t.edit();
+  t.set_string("Nom_court", m.nom);
+  t.set_float("Latitude", m.position.latitude);
+  t.set_float("Longitude", m.position.longitude);
+  t.set_float("Calques", m.calque);
+  t.set_string("Fichier icon", m.icone);
+  t.set_string("Informations", m.informations);
+  t.set_integer("Route_suivie", m.route_suivie);
+  t.set_string("Slatitude", textes.latitude);
+  t.set_string("Slongitude", textes.longitude);
+  t.post();
+}
+
+int Marques::icones_absolues() {
+  auto t = ouvrir();
+  int n = 0;
+  for (t.first(); !t.eof(); t.next()) {
+    const auto icone = t.as_string("Fichier icon");
+    if (icone.empty() || icone.front() != '.') continue;
+    t.edit();
+    t.set_string("Fichier icon", platform::resolve_path(dossier_, std::string_view(icone).substr(1)).string());
+    t.post();
+    ++n;
+  }
+  return n;
+}
+
 void Marques::marque_enregistree(std::string_view nom) {
   auto t = ouvrir();
   if (!t.locate("Nom_court", std::string(nom))) return;

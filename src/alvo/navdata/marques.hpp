@@ -74,6 +74,16 @@ class Marques {
   bool supprimer_marque(std::string_view route, std::string_view nom, bool marques_route_seulement,
                         const std::vector<std::string>& route_affichee = {});
 
+  // Rewrites the mark `nom` with the values of `m`, under the name `m.nom`;
+  // the position texts follow the position. Throws std::invalid_argument for
+  // an empty name or a position out of range, and platform::TableError when
+  // the mark is gone or the new name is another mark's. "Virtuel" is kept.
+  void modifier_marque(std::string_view nom, const Marque& m);
+
+  // Icon paths written relative to the data directory (".\icon\x.bmp")
+  // become absolute; returns how many records were rewritten.
+  int icones_absolues();
+
   // The mark belongs to a saved route now: "Virtuel" = 0.
   void marque_enregistree(std::string_view nom);
 

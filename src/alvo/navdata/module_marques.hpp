@@ -1,11 +1,14 @@
 #pragma once
 // Marks in alvo_exe: the marks of "bd/mark.db" drawn on the chart, the
 // active waypoint (its leg, the waypoint display of the instrument panel,
-// the proximity conditions 3 and 7), and its release.
+// the proximity conditions 3 and 7), its release, and the mark windows
+// (menu "Marques": creation, marks table, search, import).
 #include <functional>
+#include <memory>
 #include <set>
 
 #include "alvo/navdata/source_marques.hpp"
+#include "alvo/navdata/ui/fenetres_marques.hpp"
 #include "alvo/navdata/wp_actif.hpp"
 #include "alvo/noyau/contexte.hpp"
 #include "alvo/ownship/actualiser.hpp"
@@ -33,12 +36,16 @@ class ModuleMarques : public Module {
   void liberer_wp();
   const t_wp& wp() const { return wp_; }
 
+  // The mark windows and their entry points (chart menus, chart clicks).
+  ui::FenetresMarques& fenetres() { return *fenetres_; }
+
  private:
   void afficher_wp(const std::optional<contrats::EnregistrementVtrack>& v);
   Contexte& c_;
   std::function<Seuils()> seuils_;
   SourceMarquesTable source_;
   t_wp wp_;
+  std::unique_ptr<ui::FenetresMarques> fenetres_;
 };
 
 }  // namespace corvel::alvo::navdata

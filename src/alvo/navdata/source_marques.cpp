@@ -1,5 +1,6 @@
 #include "alvo/navdata/source_marques.hpp"
 
+#include <algorithm>
 #include <system_error>
 
 namespace corvel::alvo::navdata {
@@ -21,8 +22,15 @@ void SourceMarquesTable::marques(std::vector<charts::MarqueCarte>& sortie) const
   auto e = empreinte();
   if (e != empreinte_ || empreinte_.empty()) {
     try {
+      auto toutes = marques_.toutes();
+      const bool relatives = std::any_of(toutes.begin(), toutes.end(),
+                                         [](const Marque& m) { return !m.icone.empty() && m.icone.front() == '.'; });
+      if (relatives && marques_.icones_absolues() > 0) {
+        toutes = marques_.toutes();
+        e = empreinte();
+      }
       std::vector<charts::MarqueCarte> lues;
-      for (auto& m : marques_.toutes()) lues.push_back({m.nom, m.position, m.calque, m.icone, m.route_suivie});
+      for (auto& m : toutes) lues.push_back({m.nom, m.position, m.calque, m.icone, m.route_suivie});
       cache_ = std::move(lues);
       empreinte_ = std::move(e);
     } catch (const platform::TableError&) {

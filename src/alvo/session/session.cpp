@@ -180,6 +180,14 @@ const std::vector<FicheModule>& Session::fiches_modules() {
          s.interaction_ = m.get();
          return m;
        }},
+      {"routes", routes::ModuleRoutes::tables,
+       [](Session& s) -> std::unique_ptr<Module> {
+         auto m = std::make_unique<routes::ModuleRoutes>(*s.contexte_, *s.marques_module_, *s.interaction_);
+         s.routes_ = m.get();
+         return m;
+       }},
+      {"gpx", gpx::ModuleGpx::tables,
+       [](Session& s) -> std::unique_ptr<Module> { return std::make_unique<gpx::ModuleGpx>(*s.contexte_); }},
   };
   return fiches;
 }

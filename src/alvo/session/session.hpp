@@ -18,7 +18,9 @@
 #include "alvo/charts/panneau_carte.hpp"
 #include "alvo/charts/vue_carte.hpp"
 #include "alvo/interaction/module_interaction.hpp"
+#include "alvo/gpx/module_gpx.hpp"
 #include "alvo/intake/module_lecture.hpp"
+#include "alvo/routes/module_routes.hpp"
 #include "alvo/navdata/module_marques.hpp"
 #include "alvo/noyau/contexte.hpp"
 #include "alvo/noyau/registre.hpp"
@@ -80,6 +82,7 @@ class Session : public QObject, public ActionsSession {
   bool demarree() const { return demarree_; }
   targets::ui::TAIS& ais() { return cibles_->ais(); }
   interaction::ModuleInteraction& interaction() { return *interaction_; }
+  routes::ModuleRoutes& routes() { return *routes_; }
   navdata::ModuleMarques& module_marques() { return *marques_module_; }
   targets::ui::Tcible_radar& cible_radar() { return cibles_->cible_radar(); }
   alarms::ui::Talarmes& alarmes() { return alarmes_->fenetre(); }
@@ -165,6 +168,7 @@ class Session : public QObject, public ActionsSession {
   ownship::ModuleNavire* navire_module_ = nullptr;
   navdata::ModuleMarques* marques_module_ = nullptr;
   interaction::ModuleInteraction* interaction_ = nullptr;
+  routes::ModuleRoutes* routes_ = nullptr;
   EtatCycle etat_;  // the cycle under way
   QPoint point_molette_{-1, -1};  // global pointer position of the last wheel turn
   std::unique_ptr<BoucleSession> boucle_;

@@ -20,5 +20,6 @@ int cmd_ais(const Args& args);
 int cmd_ais_flotte(const Args& args);
 int cmd_nmea(const Args& args);
 int cmd_wp(const Args& args);
+int cmd_gpx(const Args& args);
 
 }  // namespace corvel::alvoctl

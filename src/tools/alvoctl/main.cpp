@@ -28,6 +28,7 @@ constexpr Command kCommands[] = {
      "ais-flotte [--centre LAT LON] [--navires N] [--periode S] [--cycles N] [--statiques N] [--sortie FILE] [--sans-attente]"},
     {"nmea", corvel::alvoctl::cmd_nmea, "nmea FILE"},
     {"wp", corvel::alvoctl::cmd_wp, "wp NOM LAT LON"},
+    {"gpx", corvel::alvoctl::cmd_gpx, "gpx exporter FICHIER [ROUTE...] | gpx importer FICHIER"},
 };
 
 int usage() {

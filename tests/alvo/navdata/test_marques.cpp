@@ -154,5 +154,45 @@ TEST_F(MarquesTest, ActivationCalqueShowsTheLayerOfAnExistingMarkOnly) {
   EXPECT_FALSE(calques.visible(11));
 }
 
+TEST_F(MarquesTest, ModifierMarqueRewritesThePositionTextsAndRenamesOnlyOntoAFreeName) {
+  marques_.ecrire_marque("A", "i", -1, 1, {47.5, -3.25}, "");
+  marques_.ecrire_marque("B", "i", -1, 1, {1, 1}, "");
+  {
+    auto t = marques_.ouvrir();
+    ASSERT_TRUE(t.locate("Nom_court", std::string("A")));
+    t.edit();
+    t.set_float("Virtuel", 1);
+    t.post();
+  }
+  Marque m = *marques_.lire("A");
+  m.position = {46.25, 2.5};
+  m.nom = "C";
+  marques_.modifier_marque("A", m);
+  EXPECT_FALSE(marques_.exist_marque("A"));
+  auto t = marques_.ouvrir();
+  ASSERT_TRUE(t.locate("Nom_court", std::string("C")));
+  EXPECT_EQ(t.as_string("Slatitude"), shared::position_vers_textes(46.25, 2.5).latitude);
+  EXPECT_EQ(t.as_string("Slongitude"), shared::position_vers_textes(46.25, 2.5).longitude);
+  EXPECT_EQ(t.as_float("Virtuel"), 1.0);
+
+  m.nom = "B";
+  EXPECT_THROW(marques_.modifier_marque("C", m), platform::TableError);
+  EXPECT_DOUBLE_EQ(marques_.lire("B")->position.latitude, 1.0);
+  m.nom = "C";
+  m.position = {91, 0};
+  EXPECT_THROW(marques_.modifier_marque("C", m), std::invalid_argument);
+  EXPECT_DOUBLE_EQ(marques_.lire("C")->position.latitude, 46.25);
+}
+
+TEST_F(MarquesTest, IconPathsRelativeToTheDataDirectoryBecomeAbsoluteOnce) {
+  std::filesystem::create_directories(dir_.path() / "icon");
+  marques_.ecrire_marque("R", ".\\icon\\mark1.bmp", -1, 1, {1, 1}, "");
+  marques_.ecrire_marque("S", "/abs/rouge.bmp", -1, 1, {1, 1}, "");
+  EXPECT_EQ(marques_.icones_absolues(), 1);
+  EXPECT_EQ(marques_.lire("R")->icone, (dir_.path() / "icon" / "mark1.bmp").string());
+  EXPECT_EQ(marques_.lire("S")->icone, "/abs/rouge.bmp");
+  EXPECT_EQ(marques_.icones_absolues(), 0);
+}
+
 }  // namespace
 }  // namespace corvel::alvo::navdata

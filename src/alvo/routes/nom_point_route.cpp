@@ -1,0 +1,67 @@
+#include "alvo/routes/nom_point_route.hpp"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "alvo/navdata/calques.hpp"
+#include "platform/table.hpp"
+#include "shared/conversion.hpp"
+
+namespace corvel::alvo::routes {
+
+namespace {
+
+std::string nom_candidat(std::string_view route, int n) {
+  const std::string suffixe = "_" + std::to_string(n);
+  const std::size_t place = kLongueurNom > suffixe.size() ? kLongueurNom - suffixe.size() : 0;
+  return couper_caracteres(route, place) + suffixe;
+}
+
+PointRoute premier_libre(std::string_view route, int compteur, const std::function<bool(const std::string&)>& existe) {
+  for (int n = std::max(compteur, 1);; ++n) {
+    std::string nom = nom_candidat(route, n);
+    if (!existe(nom)) return {std::move(nom), n + 1};
+  }
+}
+
+}  // namespace
+
+std::string couper_caracteres(std::string_view texte, std::size_t caracteres) {
+  std::size_t vus = 0;
+  for (std::size_t i = 0; i < texte.size(); ++i) {
+    if ((static_cast<unsigned char>(texte[i]) & 0xC0) != 0x80) {
+      if (vus == caracteres) return std::string(texte.substr(0, i));
+      ++vus;
+    }
+  }
+  return std::string(texte);
+}
+
+PointRoute nom_point_route(std::string_view route, int compteur, const navdata::Marques& marques) {
+  auto t = marques.ouvrir();
+  return premier_libre(route, compteur, [&](const std::string& nom) { return t.locate("Nom_court", nom); });
+}
+
+PointRoute creer_point_route(navdata::Marques& marques, std::string_view route, int compteur,
+                             const shared::t_position& position) {
+  auto t = marques.ouvrir();
+  platform::TableTransaction tx(t);
+  PointRoute p = premier_libre(route, compteur, [&](const std::string& nom) { return t.locate("Nom_court", nom); });
+  const auto textes = shared::position_vers_textes(position.latitude, position.longitude);
+  t.append();
+  t.set_string("Nom_court", p.nom);
+  t.set_float("Latitude", position.latitude);
+  t.set_float("Longitude", position.longitude);
+  t.set_string("Fichier icon", (marques.dossier_donnees() / "icon" / "mark4.bmp").string());
+  t.set_float("Calques", navdata::kCalqueRoute);
+  t.set_string("Slatitude", textes.latitude);
+  t.set_string("Slongitude", textes.longitude);
+  t.set_string("Informations", "");
+  t.set_integer("Route_suivie", navdata::kPasDeRoute);
+  t.set_float("Virtuel", 1);
+  tx.commit();
+  return p;
+}
+
+}  // namespace corvel::alvo::routes

@@ -2,7 +2,8 @@
 # Pictures of the main window during the demo, for docs/: runs scripts/demo.sh
 # under a virtual X server with the programs of BIN_DIR, waits until the boat
 # has taken positions from the replayed voyage, and captures the screen at
-# successive position cycles.
+# successive position cycles: the boat sails from Groix for the Gâvres
+# entrance, its active waypoint.
 #   scripts/screenshots.sh [BIN_DIR] [OUT_DIR]    defaults: build-release/bin, docs
 # Needs xvfb-run and ImageMagick's import (Debian: xvfb xauth imagemagick).
 set -euo pipefail
@@ -43,9 +44,12 @@ wait_rows() {
   exit 1
 }
 
+# A cycle every 4 s or so, about 36 of the voyage's fixes: leaving Groix with
+# the AIS vessels about, half-way, and off the Gâvres entrance (the active
+# waypoint) among the marks of the roadstead.
 n=1
-for rows in 2 4 8; do
-  wait_rows "$rows" 120
+for rows in 6 30 50; do
+  wait_rows "$rows" 240
   sleep 2  # the chart is redrawn right after the history row
   import -window root "$out/demo_$n.png"
   echo "$out/demo_$n.png"

@@ -1,5 +1,5 @@
 // Refresh of the chart view (clean copy restored, every overlay drawn) with a
-// crowded view, and chart changes that hit or miss the picture cache.
+// crowded view, one step of a drag, and chart changes that hit or miss the picture cache.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -102,6 +102,20 @@ void BM_RafraichirCarte(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RafraichirCarte)->Unit(benchmark::kMillisecond);
+
+// One step of a chart drag: the origin moved, the picture drawn there from
+// the decoded picture (no reload), every overlay drawn. Compare with
+// BM_RafraichirCarte, which only restores the clean copy.
+void BM_PasGlissement(benchmark::State& state) {
+  Banc& b = banc();
+  int sens = 1;
+  for (auto _ : state) {
+    b.vue->deplacer_origine(7 * sens, 4 * sens);
+    sens = -sens;
+    benchmark::DoNotOptimize(b.vue->image().constBits());
+  }
+}
+BENCHMARK(BM_PasGlissement)->Unit(benchmark::kMillisecond);
 
 void BM_ChangementCarteEnCache(benchmark::State& state) {
   Banc& b = banc();

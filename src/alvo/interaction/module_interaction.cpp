@@ -14,6 +14,8 @@
 #include "alvo/noyau/fenetre_tx25.hpp"
 #include "alvo/noyau/registre.hpp"
 
+#include <algorithm>
+
 namespace corvel::alvo::interaction {
 
 namespace {
@@ -144,7 +146,18 @@ void ModuleInteraction::appui(QPoint qp, Qt::MouseButton b, QPoint global) {
 void ModuleInteraction::deplacement(QPoint qp) {
   const Point p{qp.x(), qp.y()};
   auto& vue = c_.vue;
-  if (!vue.carte().charge() || wp_deplace_) return;
+  if (!vue.carte().charge()) return;
+  if (wp_deplace_) {
+    // A waypoint being carried stays over the chart: a drop outside would
+    // put it where the skipper cannot see it.
+    auto* image = panneau_.image();
+    const int w = image->width(), h = image->height();
+    if (p.x < 0 || p.x >= w || p.y < 0 || p.y >= h) {
+      const QPoint dedans(std::clamp(p.x, 0, w - 1), p.y < 0 ? 30 : (p.y >= h ? h - 15 : p.y));
+      QCursor::setPos(image->mapToGlobal(dedans));
+    }
+    return;
+  }
   if (c_.permis_souris && !c_.permis_souris()) return;
   if (glisser_.en_cours()) {
     if (glisser_.deplace() || !proche(appui_, p)) {

@@ -95,6 +95,8 @@ Session::Session(Mode mode, fs::path dossier, QObject* parent)
 
   fenetre_ = std::make_unique<TX25>();
   g_parent_boites = fenetre_.get();
+  // Wider than the screen would hide the instrument panel.
+  fenetre_->setMaximumWidth(taille_ecran().width());
   boucle_ = std::make_unique<BoucleSession>(mode_, *this, this);
   navigation_ = std::make_unique<charts::NavigationCarte>(vue_, informateur_non_bloquant(&g_parent_boites));
   panneau_ = new charts::PanneauCarte(vue_, *navigation_, fenetre_->zone_carte);

@@ -64,6 +64,8 @@ Tcreation_mark::Tcreation_mark(ServicesMarques& services, QWidget* parent)
   Longitude = new QLineEdit(this);
   Longitude->setObjectName("Longitude");
   Longitude->setReadOnly(true);
+  // The decimal values are 10 characters: shown whole, not their tail.
+  for (auto* e : {Latitude, Longitude}) e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("-000,00000")) + 12);
   g->addWidget(new QLabel("Nom", this), 0, 0);
   g->addWidget(Nom_court, 0, 1, 1, 3);
   g->addWidget(new QLabel("Informations", this), 1, 0);

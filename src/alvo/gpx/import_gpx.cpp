@@ -209,21 +209,14 @@ class Planificateur {
 };
 
 void ecrire_marque(Table& t, const navdata::Marque& m) {
-  const auto textes = shared::position_vers_textes(m.position.latitude, m.position.longitude);
   // The cursor narrowed to the new record: a post re-reads the visible
   // records, and re-reading the whole keyed table at each of thousands of
   // appends would make the import quadratic.
   t.set_filter({{"Nom_court", m.nom}});
   t.append();
-  t.set_string("Nom_court", m.nom);
-  t.set_float("Latitude", m.position.latitude);
-  t.set_float("Longitude", m.position.longitude);
-  t.set_float("Calques", m.calque);
-  t.set_string("Slatitude", textes.latitude);
-  t.set_string("Slongitude", textes.longitude);
-  t.set_string("Fichier icon", m.icone);
-  t.set_string("Informations", m.informations);
-  t.set_integer("Route_suivie", navdata::kPasDeRoute);
+  navdata::Marque sans_route = m;
+  sans_route.route_suivie = navdata::kPasDeRoute;
+  navdata::poser_champs(t, sans_route);
   t.set_float("Virtuel", 0);
   t.post();
 }

@@ -72,16 +72,7 @@ void Marques::ecrire_marque(std::string_view nom, std::string_view icone, int ro
     t.edit();
   else
     t.append();
-  const auto textes = shared::position_vers_textes(position.latitude, position.longitude);
-  t.set_string("Nom_court", nom);
-  t.set_float("Latitude", position.latitude);
-  t.set_float("Longitude", position.longitude);
-  t.set_string("Fichier icon", icone);
-  t.set_float("Calques", calque);
-  t.set_string("Slatitude", textes.latitude);
-  t.set_string("Slongitude", textes.longitude);
-  t.set_string("Informations", texte);
-  t.set_integer("Route_suivie", route_suivie);
+  poser_champs(t, {std::string(nom), position, calque, std::string(icone), std::string(texte), route_suivie});
   if (t.is_null("Virtuel")) t.set_float("Virtuel", 0);
   t.post();
   if (calque != kCalqueCibles && calques) calques->afficher(calque);
@@ -93,15 +84,7 @@ std::string Marques::ajouter_marque(std::string_view nom, std::string_view latit
   const double lon = nombre(longitude, 180.0, "Longitude");
   auto t = ouvrir();
   t.append();
-  t.set_string("Nom_court", nom);
-  t.set_float("Latitude", lat);
-  t.set_float("Longitude", lon);
-  t.set_string("Fichier icon", defauts_.icone);
-  t.set_float("Calques", defauts_.calque);
-  const auto textes = shared::position_vers_textes(lat, lon);
-  t.set_string("Slatitude", textes.latitude);
-  t.set_string("Slongitude", textes.longitude);
-  t.set_integer("Route_suivie", kPasDeRoute);
+  poser_champs(t, {std::string(nom), {lat, lon}, defauts_.calque, defauts_.icone, "", kPasDeRoute});
   t.set_float("Virtuel", 0);
   t.post();
   return t.as_string("Nom_court");
@@ -141,17 +124,8 @@ void Marques::modifier_marque(std::string_view nom, const Marque& m) {
   if (m.nom != nom && t.locate("Nom_court", m.nom))
     throw platform::TableError("Marque existante en base de données : " + m.nom);
   if (!t.locate("Nom_court", std::string(nom))) throw platform::TableError("Marque introuvable : " + std::string(nom));
-  const auto textes = shared::position_vers_textes(m.position.latitude, m.position.longitude);
   t.edit();
-  t.set_string("Nom_court", m.nom);
-  t.set_float("Latitude", m.position.latitude);
-  t.set_float("Longitude", m.position.longitude);
-  t.set_float("Calques", m.calque);
-  t.set_string("Fichier icon", m.icone);
-  t.set_string("Informations", m.informations);
-  t.set_integer("Route_suivie", m.route_suivie);
-  t.set_string("Slatitude", textes.latitude);
-  t.set_string("Slongitude", textes.longitude);
+  poser_champs(t, m);
   t.post();
 }
 
@@ -197,6 +171,19 @@ std::vector<Marque> Marques::toutes() const {
   std::vector<Marque> v;
   for (t.first(); !t.eof(); t.next()) v.push_back(lire_courante(t));
   return v;
+}
+
+void poser_champs(platform::Table& t, const Marque& m) {
+  const auto textes = shared::position_vers_textes(m.position.latitude, m.position.longitude);
+  t.set_string("Nom_court", m.nom);
+  t.set_float("Latitude", m.position.latitude);
+  t.set_float("Longitude", m.position.longitude);
+  t.set_float("Calques", m.calque);
+  t.set_string("Slatitude", textes.latitude);
+  t.set_string("Slongitude", textes.longitude);
+  t.set_string("Fichier icon", m.icone);
+  t.set_string("Informations", m.informations);
+  t.set_integer("Route_suivie", m.route_suivie);
 }
 
 bool activation_calque(const Marques& marques, std::string_view nom, CalquesVisibles& calques) {

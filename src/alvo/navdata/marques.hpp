@@ -101,6 +101,10 @@ class Marques {
   DefautsMarque defauts_;
 };
 
+// Writes every field of `m` but "Virtuel" into the pending record of `t`
+// (appended, or being edited), the position texts computed from the position.
+void poser_champs(platform::Table& t, const Marque& m);
+
 // Makes the layer of the mark `nom` visible; false when there is no such mark.
 bool activation_calque(const Marques& marques, std::string_view nom, CalquesVisibles& calques);
 

@@ -48,17 +48,9 @@ PointRoute creer_point_route(navdata::Marques& marques, std::string_view route, 
   auto t = marques.ouvrir();
   platform::TableTransaction tx(t);
   PointRoute p = premier_libre(route, compteur, [&](const std::string& nom) { return t.locate("Nom_court", nom); });
-  const auto textes = shared::position_vers_textes(position.latitude, position.longitude);
   t.append();
-  t.set_string("Nom_court", p.nom);
-  t.set_float("Latitude", position.latitude);
-  t.set_float("Longitude", position.longitude);
-  t.set_string("Fichier icon", (marques.dossier_donnees() / "icon" / "mark4.bmp").string());
-  t.set_float("Calques", navdata::kCalqueRoute);
-  t.set_string("Slatitude", textes.latitude);
-  t.set_string("Slongitude", textes.longitude);
-  t.set_string("Informations", "");
-  t.set_integer("Route_suivie", navdata::kPasDeRoute);
+  navdata::poser_champs(t, {p.nom, position, navdata::kCalqueRoute,
+                            (marques.dossier_donnees() / "icon" / "mark4.bmp").string(), "", navdata::kPasDeRoute});
   t.set_float("Virtuel", 1);
   tx.commit();
   return p;

@@ -101,6 +101,9 @@ paire_pty() {
 paire_pty gps
 "$alvoctl" registre 'Software\Corvel' Ports COM1 "$demo/ports/gps" >/dev/null
 "$alvoctl" registre --entier 'Software\Corvel' ALVO gps1 1 >/dev/null
+# Ports, AIS and radar targets and ships shown (a new installation shows
+# only the user's layers 1, 2, 3, 5, the post-its and the route marks).
+for n in 6 8 9; do "$alvoctl" registre --entier 'Software\Corvel' ALVO "Acalque$n" 3 >/dev/null; done
 sqlite3 "$demo/bd/portconfig.db" "UPDATE portconfig SET Etat = '1', Start = '\$' WHERE Port = 'COM1'"
 sqlite3 "$demo/bd/multconfig.db" "UPDATE multconfig SET Lignes = '40' WHERE Port = 'COM1'"
 voyage="$shared/nmea/voyages/gx.to.gavres.nmea"

@@ -50,6 +50,8 @@ Installation::Installation(Contenu contenu, Programmes programmes) {
   // The NTF -> RGF93 grid the definitions text refers to.
   const fs::path grille = kDonneesPartagees / "geodesy" / "gr3df97a.txt";
   if (fs::exists(grille)) fs::copy_file(grille, donnees_ / grille.filename(), fs::copy_options::overwrite_existing);
+  // As the demo: ports, AIS and radar targets and ships shown.
+  for (const int n : {6, 8, 9}) calque(n, 3);
 }
 
 Installation::~Installation() {
@@ -82,6 +84,10 @@ PtyPair& Installation::port(int n) {
   platform::set_com_port_device(registre, "COM" + std::to_string(n), paire->device());
   ports_.push_back(std::move(paire));
   return *ports_.back();
+}
+
+void Installation::calque(int n, int code) {
+  platform::Registry(registre()).write_integer(platform::kKeyCorvel, "ALVO", "Acalque" + std::to_string(n), code);
 }
 
 void Installation::gps1(bool actif) {

@@ -48,6 +48,9 @@ class Installation {
   PtyPair& port(int n);
   // The intake switched on (or off) as the last session left it ("gps1").
   void gps1(bool actif);
+  // The visibility code of a mark layer as the last session left it
+  // ("Acalque<n>": 1 raster pane, 2 vector pane, 3 both).
+  void calque(int n, int code);
   // A program of the build working in the data folder, its standard error
   // in racine()/NOM.err.
   std::unique_ptr<Programme> programme(const std::string& nom) const;

@@ -115,6 +115,16 @@ void ModuleInteraction::appui(QPoint qp, Qt::MouseButton b, QPoint global) {
       redessiner();
       return;
     }
+    if (onglet() == kRoutes && point_dessin_touche && point_dessin_touche(p)) {
+      dessin_deplace_ = p;
+      panneau_.image()->setCursor(Qt::SizeAllCursor);
+      redessiner();
+      return;
+    }
+    if (clic_point_releve && clic_point_releve(p)) {
+      redessiner();
+      return;
+    }
     glisser_.commencer(p);
     poursuite_signalee_ = false;
     if (capture_coordonnees) capture_coordonnees(carte.pixel_vers_geo(p.x, p.y));
@@ -122,7 +132,16 @@ void ModuleInteraction::appui(QPoint qp, Qt::MouseButton b, QPoint global) {
   }
   // Other buttons: the menus, or the route tool's point.
   position_clic_ = carte.pixel_vers_geo(p.x, p.y);
+  const bool dessin_actif = outil_dessin_actif && outil_dessin_actif();
   if (!touchee) {
+    if (point_dessin_touche && point_dessin_touche(p) && menu_point_dessin) {
+      menu_point_dessin(global + QPoint(0, 20));
+      return;
+    }
+    if (dessin_actif && point_dessin) {
+      point_dessin(position_clic_);
+      return;
+    }
     if (outil_route_actif && outil_route_actif() && creation_point_virtuel) {
       creation_point_virtuel(position_clic_);
       return;
@@ -133,6 +152,11 @@ void ModuleInteraction::appui(QPoint qp, Qt::MouseButton b, QPoint global) {
   }
   sous_curseur_.derniere = touchee->nom;
   if (onglet() == kRoutes) {
+    // While drawing, a click on a mark is a point of the drawing there.
+    if (dessin_actif && point_dessin) {
+      point_dessin(position_clic_);
+      return;
+    }
     sous_curseur_.dessin = touchee->nom;
     sous_curseur_.pixel_dessin = {touchee->x, touchee->y};
     menus_->route->popup(global);
@@ -147,15 +171,8 @@ void ModuleInteraction::deplacement(QPoint qp) {
   const Point p{qp.x(), qp.y()};
   auto& vue = c_.vue;
   if (!vue.carte().charge()) return;
-  if (wp_deplace_) {
-    // A waypoint being carried stays over the chart: a drop outside would
-    // put it where the skipper cannot see it.
-    auto* image = panneau_.image();
-    const int w = image->width(), h = image->height();
-    if (p.x < 0 || p.x >= w || p.y < 0 || p.y >= h) {
-      const QPoint dedans(std::clamp(p.x, 0, w - 1), p.y < 0 ? 30 : (p.y >= h ? h - 15 : p.y));
-      QCursor::setPos(image->mapToGlobal(dedans));
-    }
+  if (wp_deplace_ || dessin_deplace_) {
+    garder_sur_la_carte(p);
     return;
   }
   if (c_.permis_souris && !c_.permis_souris()) return;
@@ -188,11 +205,33 @@ void ModuleInteraction::deplacement(QPoint qp) {
   }
 }
 
+// A waypoint or drawing point being carried stays over the chart: a drop
+// outside would put it where the skipper cannot see it.
+void ModuleInteraction::garder_sur_la_carte(Point p) {
+  auto* image = panneau_.image();
+  const int w = image->width(), h = image->height();
+  if (p.x < 0 || p.x >= w || p.y < 0 || p.y >= h) {
+    const QPoint dedans(std::clamp(p.x, 0, w - 1), p.y < 0 ? 30 : (p.y >= h ? h - 15 : p.y));
+    QCursor::setPos(image->mapToGlobal(dedans));
+  }
+}
+
 void ModuleInteraction::relache(QPoint qp, Qt::MouseButton b) {
   if (b != Qt::LeftButton) return;
   const Point p{qp.x(), qp.y()};
   auto& vue = c_.vue;
   auto* image = panneau_.image();
+  if (dessin_deplace_) {
+    const Point depart = *dessin_deplace_;
+    dessin_deplace_.reset();
+    image->setCursor(Qt::ArrowCursor);
+    // A press released where it was is a click, not a move.
+    if (!(p == depart) && vue.carte().charge() && point_dessin_depose)
+      point_dessin_depose(vue.carte().pixel_vers_geo(p.x, p.y));
+    actualiser_infos();
+    redessiner();
+    return;
+  }
   if (wp_deplace_) {
     const WpDeplace w = *wp_deplace_;
     wp_deplace_.reset();

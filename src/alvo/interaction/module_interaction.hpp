@@ -54,8 +54,20 @@ class ModuleInteraction : public Module {
   std::function<bool()> outil_route_actif;
   std::function<void(const shared::t_position&)> creation_point_virtuel;
   std::function<void(const std::string&, const shared::t_position&)> wp_deplace;
+  // Set by the drawing module: the lines or zones tool is waiting for
+  // points and a right click on an empty place adds one; the drawing point
+  // under the pointer (remembered there); its menu opened at a global
+  // position; the point carried on the routes tab dropped at a position.
+  std::function<bool()> outil_dessin_actif;
+  std::function<void(const shared::t_position&)> point_dessin;
+  std::function<bool(Point)> point_dessin_touche;
+  std::function<void(QPoint)> menu_point_dessin;
+  std::function<void(const shared::t_position&)> point_dessin_depose;
   // Set by the marks module's windows: the clicked position reaches them.
   std::function<void(const shared::t_position&)> capture_coordonnees;
+  // Set by the track module: a left press on a drawn reading or logbook
+  // point opens its details; true when one was hit.
+  std::function<bool(Point)> clic_point_releve;
 
   // ---- the mouse (the chart image's signals) ----
   void appui(QPoint p, Qt::MouseButton b, QPoint global);
@@ -79,6 +91,7 @@ class ModuleInteraction : public Module {
   bool question(const QString& texte) const;
   void redessiner();
   void dessiner_marque_rapide(charts::ContexteCalque& cc) const;
+  void garder_sur_la_carte(Point p);
 
   Contexte& c_;
   charts::PanneauCarte& panneau_;
@@ -91,6 +104,7 @@ class ModuleInteraction : public Module {
   MarquesCurseur sous_curseur_;
   GlisserCarte glisser_;
   std::optional<WpDeplace> wp_deplace_;
+  std::optional<Point> dessin_deplace_;  // where the drawing point was taken
   bool poursuite_signalee_ = false;
   Point appui_{};
   std::optional<shared::t_position> marque_rapide_;

@@ -31,7 +31,6 @@ class ActionsSession {
   virtual void redessiner() {}                                                                        // 1129
   virtual void appel_navire() {}                                                                      // 1130
   virtual void afficher_delai_lecture(int secondes) { (void)secondes; }                               // 1131
-  virtual void rafraichir_journal() {}                                                                // 1226
   virtual void redessiner_grib() {}                                                                   // 1324
   virtual void releve() {}                                                                            // 1326, fleet
   virtual void supprimer_texte_gsm() {}                                                               // 1326, normal

@@ -59,6 +59,11 @@ void BoucleSession::demarrer_journal(int freq_journal) {
   timer_journal.start(freq_journal_ * 60000);
 }
 
+void BoucleSession::regler_journal(int freq_journal) {
+  freq_journal_ = freq_journal;
+  timer_journal.setInterval(freq_journal_ * 60000);
+}
+
 void BoucleSession::tick_journal() {
   timer_journal.setInterval(freq_journal_ * 60000);
   if (mode_ == Mode::Normal) proteger([&] { actions_.journal_auto(); });

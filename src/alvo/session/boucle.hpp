@@ -33,6 +33,8 @@ class BoucleSession : public QObject {
 
   // Starts the logbook timer with "freq_journal" minutes.
   void demarrer_journal(int freq_journal);
+  // A new logbook period, counted from now when the timer runs.
+  void regler_journal(int freq_journal);
   // Mouse wheel over a chart pane; ignored while the 1.2 s lock holds.
   void molette(bool vers_bas);
   int tag_molette() const { return tag4_; }

@@ -60,9 +60,6 @@ std::int64_t CrochetMessages::router(const platform::BusMessage& m) {
       boucle_.tick_lecture_gps();
       return 1;
     }
-    case v::kRafraichirJournal:
-      actions_.rafraichir_journal();
-      return 1;
     case v::kRedessinerGrib:
       actions_.redessiner_grib();
       return 1;

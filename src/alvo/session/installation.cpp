@@ -83,10 +83,4 @@ std::optional<PackEnAttente> pack_en_attente(const fs::path& installation) {
   return std::nullopt;
 }
 
-std::string page_aide(const fs::path& installation) {
-  platform::IniFile ini(platform::resolve_path(installation, "alvobase.ini"));
-  const std::string d = ini.read_string("Repertoires", "Easyalvo", "");
-  return d.empty() ? std::string() : (fs::path(d) / "easy_alvo.htm").string();
-}
-
 }  // namespace corvel::alvo::session

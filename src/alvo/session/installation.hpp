@@ -41,7 +41,4 @@ struct PackEnAttente {
 // installation not finished); nothing when there is none.
 std::optional<PackEnAttente> pack_en_attente(const std::filesystem::path& installation);
 
-// The help page: "Easyalvo" folder + "/easy_alvo.htm"; empty when unknown.
-std::string page_aide(const std::filesystem::path& installation);
-
 }  // namespace corvel::alvo::session

@@ -1,5 +1,6 @@
 #include "alvo/session/reglages.hpp"
 
+#include "alvo/parametres/valeurs.hpp"
 #include "platform/ini_file.hpp"
 #include "platform/paths.hpp"
 #include "platform/registry.hpp"
@@ -27,16 +28,21 @@ ReglagesRegistre lire_reglages(const platform::Registry& r, Mode mode) {
   g.marge_bas = entier(r, "marge_bas", g.marge_bas);
   // A logbook period below one minute would fire the timer continuously.
   g.freq_journal = positif(r, "freq_journal", g.freq_journal);
+  // Minutes become a 32-bit millisecond interval.
+  if (g.freq_journal > parametres::kMaxTroisChiffres) g.freq_journal = parametres::kMaxTroisChiffres;
   g.limit_poursuite = entier(r, "limit_poursuite", g.limit_poursuite);
   g.longueur_trace = entier(r, "longueur_trace", g.longueur_trace);
   if (g.longueur_trace > 1500) g.longueur_trace = 1500;
-  if (g.longueur_trace < 0) g.longueur_trace = 0;
+  // The track keeps at least the last point.
+  if (g.longueur_trace < 1) g.longueur_trace = 1;
   g.gps1 = mode == Mode::Flotte ? false : r.read_bool(kKeyCorvel, kSectionAlvo, "gps1", g.gps1);
   g.fron1 = r.read_bool(kKeyCorvel, kSectionAlvo, "fron1", g.fron1);
   g.layline = r.read_bool(kKeyCorvel, kSectionAlvo, "layline", g.layline);
   g.echelle = r.read_bool(kKeyCorvel, kSectionAlvo, "echelle", g.echelle);
   g.cartes_virtuelles = r.read_bool(kKeyCorvel, kSectionAlvo, "cartes_virtuelles", g.cartes_virtuelles);
   g.cercle_approche = entier(r, "cercle_approche", g.cercle_approche);
+  if (g.cercle_approche > parametres::kMaxCercle) g.cercle_approche = parametres::kMaxCercle;
+  if (g.cercle_approche < 0) g.cercle_approche = 0;
   g.ut_loc = r.read_string(kKeyCorvel, kSectionAlvo, "ut_loc", g.ut_loc);
   g.toploupe = positif(r, "toploupe", g.toploupe);
   g.leftloupe = positif(r, "leftloupe", g.leftloupe);
@@ -48,6 +54,7 @@ ReglagesRegistre lire_reglages(const platform::Registry& r, Mode mode) {
   g.vent_f = entier(r, "vent_f", g.vent_f);
   g.deltreleves = r.read_string(kKeyCorvel, kSectionAlvo, "deltreleves", g.deltreleves);
   g.vissat = r.read_string(kKeyCorvel, kSectionAlvo, "vissat", g.vissat);
+  g.calques = parametres::lire_visibilites(r);
   return g;
 }
 
@@ -58,6 +65,7 @@ void ecrire_reglages(platform::Registry& r, const ReglagesRegistre& g) {
   i("marge_droit", g.marge_droit);
   i("marge_bas", g.marge_bas);
   i("freq_journal", g.freq_journal);
+  i("freq_lecture_gps", g.freq_lecture_gps);
   i("limit_poursuite", g.limit_poursuite);
   i("longueur_trace", g.longueur_trace);
   b("gps1", g.gps1);
@@ -76,6 +84,8 @@ void ecrire_reglages(platform::Registry& r, const ReglagesRegistre& g) {
   i("vent_f", g.vent_f);
   s("deltreleves", g.deltreleves);
   s("vissat", g.vissat);
+  s("declinaison", g.declinaison);
+  parametres::ecrire_visibilites(r, g.calques);
 }
 
 std::filesystem::path fichier_sponsor(const std::filesystem::path& dossier) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "alvo/parametres/calques.hpp"
 #include "alvo/session/demarrage.hpp"
 
 namespace corvel::platform {
@@ -15,9 +16,10 @@ namespace corvel::alvo::session {
 struct ReglagesRegistre {
   int marge_droit = 1;
   int marge_bas = 24;
-  int freq_journal = 15;  // minutes, at least 1
+  int freq_journal = 15;  // minutes, 1 to 999
+  int freq_lecture_gps = 60;  // GPS cycle timeout, seconds; written, never read back
   int limit_poursuite = 100;
-  int longueur_trace = 500;  // at most 1500
+  int longueur_trace = 500;  // 1 to 1500
   bool gps1 = false;         // always false in fleet mode
   bool fron1 = true;
   bool layline = false;
@@ -32,6 +34,8 @@ struct ReglagesRegistre {
   int vent = 0, vent_f = 0;
   std::string deltreleves = "0,50";
   std::string vissat = "0";
+  std::string declinaison = "000.0 W";  // the settings window's text; written, never read back
+  parametres::Visibilites calques;      // "Acalque1" … "Acalque10"
 };
 
 ReglagesRegistre lire_reglages(const platform::Registry& registre, Mode mode);

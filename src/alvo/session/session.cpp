@@ -16,10 +16,13 @@
 #include <cstdio>
 #include <fstream>
 
+#include "alvo/aide/module_aide.hpp"
 #include "alvo/charts/orthodromie.hpp"
 #include "alvo/common/message_info.hpp"
+#include "alvo/dessin/module_dessin.hpp"
 #include "alvo/gsm/lien_gsm.hpp"
 #include "alvo/intake/decodeur.hpp"
+#include "alvo/journal/module_journal.hpp"
 #include "alvo/intake/regles.hpp"
 #include "alvo/intake/tampon.hpp"
 #include "alvo/intake/transfert.hpp"
@@ -29,8 +32,11 @@
 #include "alvo/ownship/dessin_navire.hpp"
 #include "alvo/ownship/icone_navire.hpp"
 #include "alvo/ownship/triangle.hpp"
+#include "alvo/ownship/schemas.hpp"
+#include "alvo/parametres/masques.hpp"
 #include "alvo/noyau/compas.hpp"
 #include "alvo/session/installation.hpp"
+#include "alvo/track/module_track.hpp"
 #include "platform/bus_client.hpp"
 #include "platform/ini_file.hpp"
 #include "platform/paths.hpp"
@@ -155,7 +161,7 @@ const std::vector<FicheModule>& Session::fiches_modules() {
          ownship::ReglagesNavire r;
          r.longueur_trace = [&s] { return s.reglages_.longueur_trace; };
          r.pilote_inverse = [&s] { return s.sponsor_.pilote == 1; };
-         r.seuils = [&s] { return s.mobile_.seuils; };
+         r.seuils = [&s] { return parametres::seuils_armes(s.mobile_.seuils); };
          r.ecart_route = [&s](const contrats::EnregistrementVtrack& v) {
            return static_cast<double>(compas(v.navire_wp.cap, s.navire_.fond.direction).ecart);
          };
@@ -168,7 +174,8 @@ const std::vector<FicheModule>& Session::fiches_modules() {
       {"marks", navdata::ModuleMarques::tables,
        [](Session& s) -> std::unique_ptr<Module> {
          auto m = std::make_unique<navdata::ModuleMarques>(*s.contexte_, [&s] {
-           return navdata::ModuleMarques::Seuils{s.mobile_.mini_pwp, s.mobile_.maxi_pwp};
+           return navdata::ModuleMarques::Seuils{parametres::arme(s.mobile_.mini_pwp, parametres::Masque::Distance),
+                                                parametres::arme(s.mobile_.maxi_pwp, parametres::Masque::Distance)};
          });
          s.marques_module_ = m.get();
          return m;
@@ -190,6 +197,34 @@ const std::vector<FicheModule>& Session::fiches_modules() {
        }},
       {"gpx", gpx::ModuleGpx::tables,
        [](Session& s) -> std::unique_ptr<Module> { return std::make_unique<gpx::ModuleGpx>(*s.contexte_); }},
+      {"aide", aide::ModuleAide::tables,
+       [](Session& s) -> std::unique_ptr<Module> { return std::make_unique<aide::ModuleAide>(*s.contexte_); }},
+      {"dessin", dessin::ModuleDessin::tables,
+       [](Session& s) -> std::unique_ptr<Module> {
+         return std::make_unique<dessin::ModuleDessin>(*s.contexte_, *s.interaction_);
+       }},
+      {"parametres", parametres::ModuleParametres::tables,
+       [](Session& s) -> std::unique_ptr<Module> {
+         auto m = std::make_unique<parametres::ModuleParametres>(*s.contexte_, s.liens_parametres());
+         s.parametres_ = m.get();
+         // The alarm button opens the settings; no sound while they are shown.
+         auto& alarmes = s.alarmes_->fenetre();
+         alarmes.parametres_visibles = [p = m.get()] { return p->fenetre().isVisible(); };
+         alarmes.montrer_parametres = [p = m.get()] { p->montrer(); };
+         return m;
+       }},
+      {"journal", journal::ModuleJournal::tables,
+       [](Session& s) -> std::unique_ptr<Module> {
+         return std::make_unique<journal::ModuleJournal>(
+             *s.contexte_, [&s]() -> const routes::t_course& { return s.routes_->course(); });
+       }},
+      {"track", track::ModuleTrace::tables,
+       [](Session& s) -> std::unique_ptr<Module> {
+         track::ReglagesTrace r;
+         r.longueur_trace = [&s] { return s.reglages_.longueur_trace; };
+         r.espacement = [&s] { return s.reglages_.deltreleves; };
+         return std::make_unique<track::ModuleTrace>(*s.contexte_, *s.interaction_, std::move(r));
+       }},
   };
   return fiches;
 }
@@ -484,8 +519,72 @@ void Session::appel_navire() {
   fenetre_->statusBar()->showMessage(QString::fromStdString("Appel du navire " + nom));
 }
 
-void Session::afficher_delai_lecture(int secondes) {
-  fenetre_->statusBar()->showMessage(QStringLiteral("Freq lecture GPS : %1 s").arg(secondes), 5000);
+void Session::afficher_delai_lecture(int secondes) { parametres_->afficher_delai_lecture(secondes); }
+
+// ---- settings ----
+
+namespace {
+std::array<ownship::Seuil*, parametres::NombreSeuils> champs_seuils(FicheMobile& m) {
+  return {&m.mini_pwp, &m.seuils.mini_vitfond, &m.seuils.mini_vent, &m.seuils.mini_sondeur,
+          &m.maxi_pwp, &m.seuils.maxi_vitfond, &m.seuils.maxi_vent, &m.seuils.maxi_sondeur};
+}
+}  // namespace
+
+parametres::LiensParametres Session::liens_parametres() {
+  parametres::LiensParametres l;
+  l.generales = [this] {
+    parametres::ValeursGenerales v;
+    v.marge_droit = reglages_.marge_droit;
+    v.marge_bas = reglages_.marge_bas;
+    v.freq_journal = reglages_.freq_journal;
+    v.controle_gps = boucle_->timer_lecture_gps.interval() / 1000;
+    v.limit_poursuite = reglages_.limit_poursuite;
+    v.longueur_trace = reglages_.longueur_trace;
+    v.cercle_approche = reglages_.cercle_approche;
+    v.ut_loc = reglages_.ut_loc;
+    return v;
+  };
+  l.appliquer = [this](const parametres::ValeursGenerales& v, const parametres::Consequences& c) {
+    appliquer_parametres(v, c);
+  };
+  // The cycle reads the ship record's fields each time: an edit counts at once.
+  l.seuils = [this] {
+    parametres::SeuilsFenetre f;
+    f.alarme = mobile_.alarme;
+    const auto champs = champs_seuils(mobile_);
+    for (std::size_t i = 0; i < champs.size(); ++i) f.seuils[i] = *champs[i];
+    return f;
+  };
+  l.changer_seuils = [this](const parametres::SeuilsFenetre& f) {
+    mobile_.alarme = f.alarme;
+    const auto champs = champs_seuils(mobile_);
+    for (std::size_t i = 0; i < champs.size(); ++i) *champs[i] = f.seuils[i];
+  };
+  l.visibilites_depart = [this] { return reglages_.calques; };
+  l.variation = [this] { return navire_module_ ? navire_module_->variation() : 0.0; };
+  l.ecran = [] {
+    const QSize e = taille_ecran();
+    return parametres::Ecran{e.width(), e.height()};
+  };
+  return l;
+}
+
+void Session::appliquer_parametres(const parametres::ValeursGenerales& v, const parametres::Consequences& c) {
+  reglages_.marge_droit = v.marge_droit;
+  reglages_.marge_bas = v.marge_bas;
+  reglages_.ut_loc = v.ut_loc;
+  reglages_.freq_journal = v.freq_journal;
+  boucle_->regler_journal(v.freq_journal);
+  // A cycle under way keeps the timer stopped; the new interval counts from its end.
+  boucle_->timer_lecture_gps.setInterval(v.controle_gps * 1000);
+  reglages_.limit_poursuite = v.limit_poursuite;
+  vue_.options.limit_poursuite = v.limit_poursuite;
+  reglages_.cercle_approche = v.cercle_approche;
+  reglages_.longueur_trace = v.longueur_trace;
+  if (c.vider_trace) {
+    platform::Table::open_or_create(fichiers_.trace, ownship::schema_trace()).empty();
+    redessiner();
+  }
 }
 
 void Session::releve() {}
@@ -562,6 +661,9 @@ bool Session::fermer(bool forcee) {
       reglages_.cartes_virtuelles = navigation_->zoom_image;
       reglages_.echelle = vue_.options.echelle;
       reglages_.fron1 = vue_.options.frontieres;
+      reglages_.freq_lecture_gps = boucle_->timer_lecture_gps.interval() / 1000;
+      reglages_.declinaison = parametres_->declinaison();
+      reglages_.calques = parametres_->visibilites();
       ecrire_reglages(registre_, reglages_);
     });
   }

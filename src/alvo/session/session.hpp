@@ -25,6 +25,7 @@
 #include "alvo/noyau/contexte.hpp"
 #include "alvo/noyau/registre.hpp"
 #include "alvo/ownship/module_navire.hpp"
+#include "alvo/parametres/module_parametres.hpp"
 #include "alvo/targets/module_cibles.hpp"
 #include "alvo/navdata/calques.hpp"
 #include "alvo/navdata/marques.hpp"
@@ -86,6 +87,7 @@ class Session : public QObject, public ActionsSession {
   navdata::ModuleMarques& module_marques() { return *marques_module_; }
   targets::ui::Tcible_radar& cible_radar() { return cibles_->cible_radar(); }
   alarms::ui::Talarmes& alarmes() { return alarmes_->fenetre(); }
+  parametres::ModuleParametres& parametres() { return *parametres_; }
   const Registre& registre_modules() const { return registre_modules_; }
   // The two minute purges (the windows' Timer1 ticks).
   void purger_ais() { cibles_->purger_ais(); }
@@ -143,6 +145,8 @@ class Session : public QObject, public ActionsSession {
   void creer_modules();
   void commencer_cycle();
   void executer(EtapeCycle premiere, EtapeCycle derniere);
+  parametres::LiensParametres liens_parametres();
+  void appliquer_parametres(const parametres::ValeursGenerales& v, const parametres::Consequences& c);
 
   Mode mode_;
   std::filesystem::path dossier_;
@@ -169,6 +173,7 @@ class Session : public QObject, public ActionsSession {
   navdata::ModuleMarques* marques_module_ = nullptr;
   interaction::ModuleInteraction* interaction_ = nullptr;
   routes::ModuleRoutes* routes_ = nullptr;
+  parametres::ModuleParametres* parametres_ = nullptr;
   EtatCycle etat_;  // the cycle under way
   QPoint point_molette_{-1, -1};  // global pointer position of the last wheel turn
   std::unique_ptr<BoucleSession> boucle_;

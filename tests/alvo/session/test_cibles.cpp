@@ -45,6 +45,7 @@ class Cibles : public ::testing::Test {
   void SetUp() override {
     // The intake switched on, as a sailor with instruments leaves it.
     inst_.gps1(true);
+    inst_.calque(8, 3);  // targets are handed on while their layer is shown
     inst_.importer("centrale");
     inst_.importer("i_centrale");
     std::ofstream(donnees_ / "sponsor.ini") << "[Journal]\nnom=Alcyone\n";

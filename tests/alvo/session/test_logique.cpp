@@ -55,7 +55,7 @@ TEST_F(Reglages, OutOfRangeValuesAreBroughtBack) {
   struct Cas { const char* nom; int ecrit; int ReglagesRegistre::*champ; int attendu; };
   const Cas cas[] = {{"longueur_trace", 3000, &ReglagesRegistre::longueur_trace, 1500},
                      {"longueur_trace", 1500, &ReglagesRegistre::longueur_trace, 1500},
-                     {"longueur_trace", -4, &ReglagesRegistre::longueur_trace, 0},
+                     {"longueur_trace", -4, &ReglagesRegistre::longueur_trace, 1},
                      {"toploupe", 0, &ReglagesRegistre::toploupe, 150},
                      {"leftloupe", -3, &ReglagesRegistre::leftloupe, 50},
                      {"widthloupe", 0, &ReglagesRegistre::widthloupe, 250},

@@ -1,0 +1,271 @@
+#include "alvo/parametres/ui/fenetre_parametres.hpp"
+
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace corvel::alvo::parametres::ui {
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// An edit sized for `chiffres` digits and a sign.
+QLineEdit* champ(QWidget* parent, const char* nom, int chiffres, bool lecture_seule = false) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(QLatin1String(nom));
+  e->setMaxLength(chiffres + 1);
+  e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(chiffres + 2, QLatin1Char('0'))) + 12);
+  e->setReadOnly(lecture_seule);
+  return e;
+}
+
+void ligne(QGridLayout* g, int rang, const QString& libelle, QWidget* w, const QString& unite = {}) {
+  g->addWidget(new QLabel(libelle), rang, 0);
+  g->addWidget(w, rang, 1);
+  if (!unite.isEmpty()) g->addWidget(new QLabel(unite), rang, 2);
+}
+
+// Read-only, and drawn so (the style sheet's selector needs a new polish).
+void verrouiller(QLineEdit* e, bool oui) {
+  e->setReadOnly(oui);
+  e->style()->unpolish(e);
+  e->style()->polish(e);
+}
+
+QString masque_qt(Masque m) {
+  const auto f = forme(m);
+  QString s(f.entiers, QLatin1Char('9'));
+  if (f.decimales > 0) s += QLatin1Char('.') + QString(f.decimales, QLatin1Char('9'));
+  return s;
+}
+
+struct DefSeuil {
+  const char* libelle;
+  const char* masque;
+  const char* coche;
+  const char* unite;
+};
+constexpr std::array<DefSeuil, NombreSeuils> kSeuils{{
+    {"Proximité des WP", "Mask_dist_wp", "Coche_dist_wp", "NM"},
+    {"Vitesse fond", "mask_vitesse_fond", "Coche_vitesse_fond", "nœuds"},
+    {"Force vent appar.", "Mask_vent_apparent", "Coche_vent_apparent", "nœuds"},
+    {"Sondeur", "Mask_sondeur", "Coche_sondeur", "m"},
+    {"Eloignement WP", "m_mask_dist_wp", "m_coche_dist_wp", "NM"},
+    {"Vitesse fond", "m_mask_vitesse_fond", "m_coche_vitesse_fond", "nœuds"},
+    {"Force vent appar.", "m_mask_vent_apparent", "m_coche_vent_apparent", "nœuds"},
+    {"Sondeur", "m_mask_sondeur", "m_coche_sondeur", "m"},
+}};
+
+}  // namespace
+
+Tparametres::Tparametres(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName(QStringLiteral("Tparametres"));
+  setWindowTitle(QString::fromUtf8(kLegendeParametres));
+  // What cannot be edited (fixed values, armed thresholds) looks so.
+  setStyleSheet(QStringLiteral("QLineEdit[readOnly=\"true\"]{background:#e8e8e8;color:#303030;}"));
+  auto* colonne = new QVBoxLayout(this);
+  PageControl1 = new QTabWidget(this);
+  PageControl1->setObjectName(QStringLiteral("PageControl1"));
+  colonne->addWidget(PageControl1);
+
+  // ---- "Générales" ----
+  auto* generales = new QWidget(PageControl1);
+  generales->setObjectName(QStringLiteral("Generales"));
+  auto* gcol = new QVBoxLayout(generales);
+  auto* fenetre = new QGroupBox(QStringLiteral("Fenêtre"), generales);
+  auto* gf = new QGridLayout(fenetre);
+  Edit1 = champ(fenetre, "Edit1", 3);
+  Edit2 = champ(fenetre, "Edit2", 3);
+  ligne(gf, 0, QStringLiteral("Marge droite:"), Edit1, QStringLiteral("pixels"));
+  ligne(gf, 1, QStringLiteral("Marge basse:"), Edit2, QStringLiteral("pixels"));
+  auto* configuration = new QGroupBox(QStringLiteral("Configuration"), generales);
+  auto* gc = new QGridLayout(configuration);
+  Edit10 = champ(configuration, "Edit10", 2);
+  ligne(gc, 0, QStringLiteral("Heure locale   UT"), Edit10, QStringLiteral("heures"));
+  auto* variables = new QGroupBox(QStringLiteral("Variables générales"), generales);
+  auto* gv = new QGridLayout(variables);
+  Edit4 = champ(variables, "Edit4", 3);
+  Edit5 = champ(variables, "Edit5", 3, true);
+  Edit7 = champ(variables, "Edit7", 3, true);
+  Edit46 = champ(variables, "Edit46", 3);
+  Edit47 = champ(variables, "Edit47", 4);
+  Edit48 = new QLineEdit(variables);
+  Edit48->setObjectName(QStringLiteral("Edit48"));
+  Edit48->setReadOnly(true);
+  Edit48->setFixedWidth(Edit48->fontMetrics().horizontalAdvance(QStringLiteral("000.0 W")) + 16);
+  Edit48->setText(QStringLiteral("000.0 W"));
+  Edit6 = champ(variables, "Edit6", 2);
+  ligne(gv, 0, QStringLiteral("Tempo journal:"), Edit4, QStringLiteral("min"));
+  ligne(gv, 1, QStringLiteral("Contrôle GPS:"), Edit5, QStringLiteral("s"));
+  ligne(gv, 2, QStringLiteral("Freq lecture GPS:"), Edit7, QStringLiteral("s"));
+  ligne(gv, 3, QStringLiteral("Limites poursuite:"), Edit46, QStringLiteral("pixels"));
+  ligne(gv, 4, QStringLiteral("Longueur trace:"), Edit47, QStringLiteral("points"));
+  ligne(gv, 5, QStringLiteral("Déclinaison:"), Edit48);
+  ligne(gv, 6, QStringLiteral("Cercle approche"), Edit6, QStringLiteral("NM"));
+  gcol->addWidget(fenetre);
+  gcol->addWidget(configuration);
+  gcol->addWidget(variables);
+  gcol->addStretch(1);
+  PageControl1->addTab(generales, QStringLiteral("Générales"));
+
+  // ---- "Alarmes" ----
+  auto* alarmes = new QWidget(PageControl1);
+  alarmes->setObjectName(QStringLiteral("Alarmes"));
+  auto* acol = new QVBoxLayout(alarmes);
+  auto* mini = new QGroupBox(QStringLiteral("Seuils d'alarme minimum"), alarmes);
+  auto* maxi = new QGroupBox(QStringLiteral("Seuils d'alarme MAXIMUM"), alarmes);
+  auto* gmini = new QGridLayout(mini);
+  auto* gmaxi = new QGridLayout(maxi);
+  for (int i = 0; i < NombreSeuils; ++i) {
+    const auto s = static_cast<Seuil>(i);
+    const auto& d = kSeuils[static_cast<std::size_t>(i)];
+    auto* groupe = i < MaxiDistanceWp ? mini : maxi;
+    auto* g = i < MaxiDistanceWp ? gmini : gmaxi;
+    auto* c = new QCheckBox(QString::fromUtf8(d.libelle), groupe);
+    c->setObjectName(QLatin1String(d.coche));
+    auto* m = new QLineEdit(groupe);
+    m->setObjectName(QLatin1String(d.masque));
+    m->setInputMask(masque_qt(masque(s)));
+    m->setFixedWidth(m->fontMetrics().horizontalAdvance(QStringLiteral("00.000")) + 14);
+    const int rang = i % MaxiDistanceWp;
+    g->addWidget(c, rang, 0);
+    g->addWidget(m, rang, 1);
+    g->addWidget(new QLabel(QString::fromUtf8(d.unite), groupe), rang, 2);
+    cases[static_cast<std::size_t>(i)] = c;
+    masques[static_cast<std::size_t>(i)] = m;
+    // A ticked threshold is armed: its value is no longer edited.
+    connect(c, &QCheckBox::toggled, this, [this, s, m](bool coche) {
+      verrouiller(m, coche);
+      if (seuil_change) seuil_change(s);
+    });
+    connect(m, &QLineEdit::textChanged, this, [this, s] {
+      invalides_[static_cast<std::size_t>(s)].clear();
+      marquer(s, seuil(s).texte);
+      if (seuil_change) seuil_change(s);
+    });
+  }
+  alarme_sonore = new QCheckBox(QStringLiteral("Alarme sonore"), alarmes);
+  alarme_sonore->setObjectName(QStringLiteral("Alarme_sonore"));
+  connect(alarme_sonore, &QCheckBox::toggled, this, [this](bool coche) {
+    if (alarme_changee) alarme_changee(coche);
+  });
+  acol->addWidget(mini);
+  acol->addWidget(maxi);
+  acol->addWidget(alarme_sonore);
+  acol->addStretch(1);
+  PageControl1->addTab(alarmes, QStringLiteral("Alarmes"));
+
+  // ---- "Calques" ----
+  auto* calques = new QWidget(PageControl1);
+  calques->setObjectName(QStringLiteral("Calques"));
+  auto* gk = new QGridLayout(calques);
+  for (int i = 0; i < kNombreCalques; ++i) {
+    auto* e = new QLineEdit(calques);
+    e->setObjectName(QStringLiteral("Edit_calque%1").arg(i + 1));
+    e->setMaxLength(30);
+    e->setReadOnly(i >= navdata::kCalquesUtilisateur);
+    gk->addWidget(new QLabel(QStringLiteral("Calque %1:").arg(i + 1), calques), i, 0);
+    gk->addWidget(e, i, 1);
+    noms[static_cast<std::size_t>(i)] = e;
+  }
+  gk->setRowStretch(kNombreCalques, 1);
+  PageControl1->addTab(calques, QStringLiteral("Calques"));
+
+  auto* boutons = new QHBoxLayout;
+  boutons->addStretch(1);
+  Valider = new QPushButton(QStringLiteral("Valider"), this);
+  Valider->setObjectName(QStringLiteral("Valider"));
+  boutons->addWidget(Valider);
+  colonne->addLayout(boutons);
+  connect(Valider, &QPushButton::clicked, this, [this] {
+    if (valider) valider();
+  });
+  // "Valider" acts on the general page only.
+  connect(PageControl1, &QTabWidget::currentChanged, this,
+          [this](int page) { Valider->setVisible(page == Generales); });
+}
+
+void Tparametres::afficher_generales(const ValeursGenerales& v) {
+  const auto t = textes(v);
+  Edit1->setText(q(t.marge_droit));
+  Edit2->setText(q(t.marge_bas));
+  Edit10->setText(q(t.ut_loc));
+  Edit4->setText(q(t.freq_journal));
+  Edit5->setText(q(t.controle_gps));
+  Edit46->setText(q(t.limit_poursuite));
+  Edit47->setText(q(t.longueur_trace));
+  Edit6->setText(q(t.cercle_approche));
+}
+
+TextesGeneraux Tparametres::textes_generaux() const {
+  auto s = [](const QLineEdit* e) { return e->text().toStdString(); };
+  return {s(Edit1), s(Edit2), s(Edit4), s(Edit5), s(Edit46), s(Edit47), s(Edit6), s(Edit10)};
+}
+
+void Tparametres::afficher_seuils(const SeuilsFenetre& f) {
+  for (int i = 0; i < NombreSeuils; ++i) {
+    const auto s = static_cast<Seuil>(i);
+    const auto& v = f.seuils[static_cast<std::size_t>(i)];
+    auto* c = cases[static_cast<std::size_t>(i)];
+    auto* m = masques[static_cast<std::size_t>(i)];
+    const QSignalBlocker bc(c), bm(m);
+    c->setChecked(v.actif);
+    verrouiller(m, v.actif);
+    m->setText(q(texte_affiche(v.texte, masque(s))));
+    // A stored text the mask cannot show is kept until the user types.
+    invalides_[static_cast<std::size_t>(i)] = texte_valide(v.texte, masque(s)) ? std::string() : v.texte;
+    marquer(s, v.texte);
+  }
+  const QSignalBlocker b(alarme_sonore);
+  alarme_sonore->setChecked(f.alarme);
+}
+
+ownship::Seuil Tparametres::seuil(Seuil s) const {
+  const auto i = static_cast<std::size_t>(s);
+  if (!invalides_[i].empty()) return {cases[i]->isChecked(), invalides_[i]};
+  return {cases[i]->isChecked(), texte_stocke(masques[i]->displayText().toStdString(), masque(s))};
+}
+
+bool Tparametres::seuil_marque(Seuil s) const {
+  return masques[static_cast<std::size_t>(s)]->property("invalide").toBool();
+}
+
+void Tparametres::marquer(Seuil s, const std::string& stocke) {
+  auto* m = masques[static_cast<std::size_t>(s)];
+  const bool invalide = !stocke.empty() && !texte_valide(stocke, masque(s));
+  m->setProperty("invalide", invalide);
+  m->setStyleSheet(invalide ? QStringLiteral("background:#ffc8c8;") : QString());
+  m->setToolTip(invalide ? QStringLiteral("« %1 » n'est pas un seuil valable : aucune alarme n'est armée")
+                               .arg(QString::fromStdString(stocke))
+                         : QString());
+}
+
+void Tparametres::afficher_noms(const NomsCalques& n) {
+  for (int i = 0; i < kNombreCalques; ++i) noms[static_cast<std::size_t>(i)]->setText(q(n[static_cast<std::size_t>(i)]));
+}
+
+NomsCalques Tparametres::noms_calques() const {
+  NomsCalques n;
+  for (int i = 0; i < kNombreCalques; ++i)
+    n[static_cast<std::size_t>(i)] = noms[static_cast<std::size_t>(i)]->text().trimmed().toStdString();
+  return n;
+}
+
+void Tparametres::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (montree) montree();
+}
+
+void Tparametres::closeEvent(QCloseEvent* e) {
+  QWidget::closeEvent(e);
+  if (fermee) fermee();
+}
+
+}  // namespace corvel::alvo::parametres::ui

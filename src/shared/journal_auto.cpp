@@ -17,8 +17,8 @@ namespace {
 
 constexpr std::string_view kIdentification = "Identification";
 
-// Moves to the ship's last record; false when the ship has none. The filter
-// is left off again either way.
+// Moves to the ship's last record; false when the ship has none. The ship's
+// filter stays on.
 bool aller_au_dernier(Table& table, std::string_view nom) {
   table.set_filter({{std::string(kIdentification), platform::Value(std::string(nom))}});
   const bool found = !table.is_empty();
@@ -39,8 +39,8 @@ void entree_journal_auto(std::string_view nom, const std::filesystem::path& jour
     precedente.latitude = journal.as_float("Latitude");
     precedente.longitude = journal.as_float("Longitude");
   }
-  journal.clear_filter();
-
+  // The new entry is the ship's: appended under the ship's filter, the post
+  // re-reads the ship's entries only, not every ship's.
   journal.append();
   {
     Table historique = Table::open(historique_file);

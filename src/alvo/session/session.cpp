@@ -47,7 +47,6 @@
 #include "shared/contrats/vtrack.hpp"
 #include "shared/conversion.hpp"
 #include "shared/date_time.hpp"
-#include "shared/journal_auto.hpp"
 #include "shared/registre.hpp"
 
 namespace corvel::alvo::session {
@@ -215,15 +214,19 @@ const std::vector<FicheModule>& Session::fiches_modules() {
        }},
       {"journal", journal::ModuleJournal::tables,
        [](Session& s) -> std::unique_ptr<Module> {
-         return std::make_unique<journal::ModuleJournal>(
+         auto m = std::make_unique<journal::ModuleJournal>(
              *s.contexte_, [&s]() -> const routes::t_course& { return s.routes_->course(); });
+         s.journal_ = m.get();
+         return m;
        }},
       {"track", track::ModuleTrace::tables,
        [](Session& s) -> std::unique_ptr<Module> {
          track::ReglagesTrace r;
          r.longueur_trace = [&s] { return s.reglages_.longueur_trace; };
          r.espacement = [&s] { return s.reglages_.deltreleves; };
-         return std::make_unique<track::ModuleTrace>(*s.contexte_, *s.interaction_, std::move(r));
+         auto m = std::make_unique<track::ModuleTrace>(*s.contexte_, *s.interaction_, std::move(r));
+         s.trace_ = m.get();
+         return m;
        }},
   };
   return fiches;
@@ -417,14 +420,7 @@ void Session::liberer_wp() { marques_module_->liberer_wp(); }
 
 const navdata::t_wp& Session::wp() const { return marques_module_->wp(); }
 
-void Session::journal_auto() {
-  const auto journal = platform::resolve_path(dossier_, "bd/journal.db");
-  // The logbook table belongs to the logbook module; without it nothing is kept.
-  if (!fs::exists(journal)) return;
-  shared::entree_journal_auto(navire_.nom, journal, fichiers_.historique,
-                              {navire_.position.latitude, navire_.position.longitude, navire_.fond.longueur,
-                               navire_.fond.direction, shared::DateTime::now()});
-}
+void Session::journal_auto() { journal_->entree_auto(); }
 
 void Session::zoom_molette(bool zoom_avant) {
   // Around the geographic position under the pointer, else the view's centre.

@@ -20,6 +20,8 @@
 #include "alvo/interaction/module_interaction.hpp"
 #include "alvo/gpx/module_gpx.hpp"
 #include "alvo/intake/module_lecture.hpp"
+#include "alvo/journal/module_journal.hpp"
+#include "alvo/track/module_track.hpp"
 #include "alvo/routes/module_routes.hpp"
 #include "alvo/navdata/module_marques.hpp"
 #include "alvo/noyau/contexte.hpp"
@@ -84,6 +86,8 @@ class Session : public QObject, public ActionsSession {
   targets::ui::TAIS& ais() { return cibles_->ais(); }
   interaction::ModuleInteraction& interaction() { return *interaction_; }
   routes::ModuleRoutes& routes() { return *routes_; }
+  journal::ModuleJournal& journal() { return *journal_; }
+  track::ModuleTrace& trace() { return *trace_; }
   navdata::ModuleMarques& module_marques() { return *marques_module_; }
   targets::ui::Tcible_radar& cible_radar() { return cibles_->cible_radar(); }
   alarms::ui::Talarmes& alarmes() { return alarmes_->fenetre(); }
@@ -173,6 +177,8 @@ class Session : public QObject, public ActionsSession {
   navdata::ModuleMarques* marques_module_ = nullptr;
   interaction::ModuleInteraction* interaction_ = nullptr;
   routes::ModuleRoutes* routes_ = nullptr;
+  journal::ModuleJournal* journal_ = nullptr;
+  track::ModuleTrace* trace_ = nullptr;
   parametres::ModuleParametres* parametres_ = nullptr;
   EtatCycle etat_;  // the cycle under way
   QPoint point_molette_{-1, -1};  // global pointer position of the last wheel turn

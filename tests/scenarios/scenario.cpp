@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -19,6 +20,21 @@ std::string phrase_nmea(const std::string& corps) {
   char fin[4];
   std::snprintf(fin, sizeof fin, "%02X", somme);
   return "$" + corps + "*" + fin;
+}
+
+std::string rmc(const shared::t_position& p, double vitesse) {
+  auto champ = [](double v, int chiffres, char plus, char moins) {
+    const double a = std::abs(v);
+    const int deg = static_cast<int>(a);
+    char texte[32];
+    std::snprintf(texte, sizeof texte, "%0*d%06.3f,%c", chiffres, deg, (a - deg) * 60.0, v >= 0 ? plus : moins);
+    return std::string(texte);
+  };
+  char v[16];
+  std::snprintf(v, sizeof v, "%.1f", vitesse);
+  return phrase_nmea("GPRMC,101500,A," + champ(p.latitude, 2, 'N', 'S') + "," + champ(p.longitude, 3, 'E', 'W') +
+                     "," + v + ",090.0,121226,,") +
+         "\r\n";
 }
 
 int pixels_changes(const QImage& image, const QImage& propre, QPoint p, int rayon) {

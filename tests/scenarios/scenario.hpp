@@ -23,6 +23,8 @@ using alvo::session::Session;
 
 // "$" + body + "*" + checksum: a sentence as an instrument sends it.
 std::string phrase_nmea(const std::string& corps);
+// An RMC line (CR LF ended) of a fix at `p`, moving at `vitesse` knots on 090.
+std::string rmc(const shared::t_position& p, double vitesse);
 
 // Pixels within `rayon` of `p` that differ between the chart image and its
 // clean copy.

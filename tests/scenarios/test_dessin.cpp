@@ -31,20 +31,6 @@ namespace {
 using alvo::dessin::Nature;
 using alvo::interaction::ModuleInteraction;
 
-// "ddmm.mmm,N" and "dddmm.mmm,W" of a position.
-std::string rmc(const shared::t_position& p) {
-  auto champ = [](double v, int chiffres, char plus, char moins) {
-    const double a = std::abs(v);
-    const int deg = static_cast<int>(a);
-    char texte[32];
-    std::snprintf(texte, sizeof texte, "%0*d%06.3f,%c", chiffres, deg, (a - deg) * 60.0, v >= 0 ? plus : moins);
-    return std::string(texte);
-  };
-  return phrase_nmea("GPRMC,101500,A," + champ(p.latitude, 2, 'N', 'S') + "," + champ(p.longitude, 3, 'E', 'W') +
-                     ",0.5,090.0,121226,,") +
-         "\r\n";
-}
-
 class Tx25Dessin : public Scenario {
  protected:
   QToolButton* outil(const char* nom) { return s().fenetre().page_routes->findChild<QToolButton*>(nom); }
@@ -226,20 +212,20 @@ TEST_F(Tx25Dessin, TheBoatEnteringAZoneRaisesAlarmElevenOnceAndLeavingItAgain) {
   const auto depart = s().navire().position;
   s().fenetre().onglets->setCurrentIndex(ModuleInteraction::kNavigation);
 
-  cycle(rmc(depart));
+  cycle(rmc(depart, 0.5));
   EXPECT_EQ(lignes_zone(), 0);
-  cycle(rmc(dedans));
+  cycle(rmc(dedans, 0.5));
   ASSERT_NEAR(s().navire().position.latitude, dedans.latitude, 1e-4);
   EXPECT_EQ(lignes_zone(), 1);
   EXPECT_EQ(s().alarmes().Button1->text(), QStringLiteral("Zone de restrictions"));
-  cycle(rmc(dedans));
-  cycle(rmc(dedans));
+  cycle(rmc(dedans, 0.5));
+  cycle(rmc(dedans, 0.5));
   EXPECT_EQ(lignes_zone(), 1) << "staying inside raises nothing more";
   // The skipper acknowledges; leaving raises the alarm again.
   s().alarmes().close();
-  cycle(rmc(dehors));
+  cycle(rmc(dehors, 0.5));
   EXPECT_EQ(lignes_zone(), 2);
-  cycle(rmc(dehors));
+  cycle(rmc(dehors, 0.5));
   EXPECT_EQ(lignes_zone(), 2);
 
   // Read by the suite's own tool, as the repeaters' log does.
@@ -257,8 +243,8 @@ TEST_F(Tx25Dessin, ASingleRecordMakesNoZoneAndNeverRaisesTheAlarm) {
   ouvrir();
   const QPoint n = pixel(s().navire().position);
   dessiner("Zones", {n + QPoint(3, 3)});
-  cycle(rmc(s().navire().position));
-  cycle(rmc(s().vue().carte().pixel_vers_geo(n.x() + 50, n.y() + 50)));
+  cycle(rmc(s().navire().position, 0.5));
+  cycle(rmc(s().vue().carte().pixel_vers_geo(n.x() + 50, n.y() + 50), 0.5));
   EXPECT_EQ(points().size(), 1u);
   EXPECT_EQ(lignes_zone(), 0);
 }

@@ -35,18 +35,6 @@ using alvo::track::ui::Tdeftrace;
 using alvo::track::ui::Tmess_date;
 using shared::DateTime;
 
-std::string rmc(const shared::t_position& p) {
-  auto champ = [](double v, int chiffres, char plus, char moins) {
-    const double a = std::abs(v);
-    const int deg = static_cast<int>(a);
-    char texte[32];
-    std::snprintf(texte, sizeof texte, "%0*d%06.3f,%c", chiffres, deg, (a - deg) * 60.0, v >= 0 ? plus : moins);
-    return std::string(texte);
-  };
-  return phrase_nmea("GPRMC,101500,A," + champ(p.latitude, 2, 'N', 'S') + "," + champ(p.longitude, 3, 'E', 'W') +
-                     ",4.0,090.0,121226,,") +
-         "\r\n";
-}
 
 // Pixels within `rayon` of `p` of a colour near `c` that the clean chart
 // does not have there.
@@ -143,7 +131,7 @@ TEST_F(Tx25Traces, TheRecentTrackIsDrawnGreenBehindTheBoatWhenTraceIsTicked) {
   s().vue().options.poursuite = false;  // the view stays where the positions were taken
   std::vector<shared::t_position> sillage;
   for (int i = 0; i < 5; ++i) sillage.push_back(pres_du_navire(-160 + 40 * i, 90 - 25 * i));
-  for (const auto& p : sillage) cycle(rmc(p));
+  for (const auto& p : sillage) cycle(rmc(p, 4.0));
   ASSERT_NEAR(s().navire().position.latitude, sillage.back().latitude, 1e-4);
 
   // Unticked: nothing green between the positions.
@@ -237,7 +225,7 @@ TEST_F(Tx25Traces, TheReadingsTrackAndTheDetailsOfAClickedReading) {
 
 TEST_F(Tx25Traces, AnalyseKeepsTheDetailsOnTheLastHistoryRow) {
   ouvrir();
-  cycle(rmc(pres_du_navire(10, 10)));
+  cycle(rmc(pres_du_navire(10, 10), 4.0));
   auto* a = analyse();
   ASSERT_TRUE(a);
   ASSERT_TRUE(a->isCheckable());
@@ -327,7 +315,7 @@ TEST_F(Tx25Traces, BothTracksOnTheChart) {
   ecrire_releves(releves);
   std::vector<shared::t_position> sillage;
   for (int i = 0; i < 8; ++i) sillage.push_back(pres_du_navire(-60 + 22 * i, 140 - 14 * i - (i % 2) * 12));
-  for (const auto& p : sillage) cycle(rmc(p));
+  for (const auto& p : sillage) cycle(rmc(p, 4.0));
   s().interaction().menus().trace->trigger();
   choisir(QStringLiteral("Releves en cours"));
   capturer(f, "tx25_traces");

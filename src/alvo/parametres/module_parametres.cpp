@@ -74,6 +74,19 @@ void ModuleParametres::montrer() {
   fenetre_->activateWindow();
 }
 
+void ModuleParametres::montrer_alarmes() {
+  montrer();
+  fenetre_->PageControl1->setCurrentIndex(1);
+}
+
+void ModuleParametres::desarmer(std::initializer_list<Seuil> seuils) {
+  if (!liens_.seuils || !liens_.changer_seuils) return;
+  auto tout = liens_.seuils();
+  for (const Seuil s : seuils) tout.seuils[static_cast<std::size_t>(s)].actif = false;
+  liens_.changer_seuils(tout);
+  if (fenetre_->isVisible()) fenetre_->afficher_seuils(tout);
+}
+
 bool ModuleParametres::valider() {
   const Ecran e = liens_.ecran ? liens_.ecran() : Ecran{};
   const auto v = parametres::valider(fenetre_->textes_generaux(), e);

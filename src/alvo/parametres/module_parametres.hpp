@@ -16,6 +16,8 @@
 #include "alvo/parametres/ui/fenetre_parametres.hpp"
 #include "alvo/parametres/valeurs.hpp"
 
+#include <initializer_list>
+
 namespace corvel::alvo::parametres {
 
 // What the session offers the settings.
@@ -41,6 +43,11 @@ class ModuleParametres : public Module {
   ui::Tparametres& fenetre() { return *fenetre_; }
   QPushButton& bouton() { return *bouton_; }
   void montrer();
+  // The window on its "Alarmes" page.
+  void montrer_alarmes();
+  // Unticks these thresholds in the ship record (their values kept), and in
+  // the window when it is shown.
+  void desarmer(std::initializer_list<Seuil> seuils);
 
   // "Valider": false when a field was refused (nothing changed).
   bool valider();

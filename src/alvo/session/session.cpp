@@ -228,6 +228,13 @@ const std::vector<FicheModule>& Session::fiches_modules() {
          s.trace_ = m.get();
          return m;
        }},
+      {"mouillage", mouillage::ModuleMouillage::tables,
+       [](Session& s) -> std::unique_ptr<Module> {
+         auto m = std::make_unique<mouillage::ModuleMouillage>(*s.contexte_, *s.marques_module_, *s.parametres_,
+                                                              *s.routes_);
+         s.mouillage_ = m.get();
+         return m;
+       }},
   };
   return fiches;
 }

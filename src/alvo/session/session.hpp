@@ -21,6 +21,7 @@
 #include "alvo/gpx/module_gpx.hpp"
 #include "alvo/intake/module_lecture.hpp"
 #include "alvo/journal/module_journal.hpp"
+#include "alvo/mouillage/module_mouillage.hpp"
 #include "alvo/track/module_track.hpp"
 #include "alvo/routes/module_routes.hpp"
 #include "alvo/navdata/module_marques.hpp"
@@ -88,6 +89,7 @@ class Session : public QObject, public ActionsSession {
   routes::ModuleRoutes& routes() { return *routes_; }
   journal::ModuleJournal& journal() { return *journal_; }
   track::ModuleTrace& trace() { return *trace_; }
+  mouillage::ModuleMouillage& mouillage() { return *mouillage_; }
   navdata::ModuleMarques& module_marques() { return *marques_module_; }
   targets::ui::Tcible_radar& cible_radar() { return cibles_->cible_radar(); }
   alarms::ui::Talarmes& alarmes() { return alarmes_->fenetre(); }
@@ -179,6 +181,7 @@ class Session : public QObject, public ActionsSession {
   routes::ModuleRoutes* routes_ = nullptr;
   journal::ModuleJournal* journal_ = nullptr;
   track::ModuleTrace* trace_ = nullptr;
+  mouillage::ModuleMouillage* mouillage_ = nullptr;
   parametres::ModuleParametres* parametres_ = nullptr;
   EtatCycle etat_;  // the cycle under way
   QPoint point_molette_{-1, -1};  // global pointer position of the last wheel turn

@@ -36,6 +36,7 @@
 #include "alvo/parametres/masques.hpp"
 #include "alvo/noyau/compas.hpp"
 #include "alvo/session/installation.hpp"
+#include "alvo/releves/module_releves.hpp"
 #include "alvo/track/module_track.hpp"
 #include "platform/bus_client.hpp"
 #include "platform/ini_file.hpp"
@@ -235,6 +236,11 @@ const std::vector<FicheModule>& Session::fiches_modules() {
          s.mouillage_ = m.get();
          return m;
        }},
+      {"releves", releves::ModuleReleves::tables,
+       [](Session& s) -> std::unique_ptr<Module> {
+         return std::make_unique<releves::ModuleReleves>(*s.contexte_, *s.journal_, *s.mouillage_,
+                                                         *s.marques_module_);
+       }},
   };
   return fiches;
 }
@@ -294,7 +300,11 @@ void Session::executer(EtapeCycle premiere, EtapeCycle derniere) {
   for (const auto* p : registre_modules_.pas_de(premiere, derniere)) p->pas(etat_);
 }
 
-Session::~Session() { g_parent_boites = nullptr; }
+Session::~Session() {
+  // A module may hold on to those created before it: the last made goes first.
+  while (!modules_.empty()) modules_.pop_back();
+  g_parent_boites = nullptr;
+}
 
 bool Session::creer() {
   // 11. Screen size.

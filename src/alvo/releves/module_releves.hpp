@@ -1,0 +1,60 @@
+#pragma once
+// The readings in alvo_exe: a reading after each automatic logbook entry, or
+// at each new position while "Enregistr. polaires" is checked; the window
+// "Relevés" (button of the "Navigation" page) with the last reading, a
+// reading recorded now or as a mark, the readings deleted, and the anchor
+// watch's second button.
+#include <QPushButton>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "alvo/journal/module_journal.hpp"
+#include "alvo/mouillage/module_mouillage.hpp"
+#include "alvo/navdata/module_marques.hpp"
+#include "alvo/noyau/contexte.hpp"
+#include "alvo/releves/ui/releves.hpp"
+
+class QObject;
+
+namespace corvel::alvo::releves {
+
+class ModuleReleves : public Module {
+ public:
+  ModuleReleves(Contexte& c, journal::ModuleJournal& journal, mouillage::ModuleMouillage& mouillage,
+                navdata::ModuleMarques& marques);
+  ~ModuleReleves() override;
+  static std::vector<TableInstallation> tables();
+  void enregistrer(Registre& r) override;
+
+  // Records a reading of the own ship now; false (told) when it failed.
+  bool p_enregistrer();
+  // "Enregistr. comme marque": a new mark "M…" at the ship.
+  void enregistrer_comme_marque();
+  // "Supprimer les relevés" once the user said Yes.
+  void effacer();
+  void ouvrir();
+
+  ui::Treleves& fenetre() { return *fenetre_; }
+  QPushButton& bouton() { return *bouton_; }
+
+  // Asks a Yes/No question; the message box by default, for the tests.
+  std::function<bool(const QString& legende, const QString& texte)> question;
+
+ private:
+  void releve_journal();
+  void afficher();
+  void montrer_mouillage();
+  void alerter(const QString& legende, const QString& texte);
+
+  Contexte& c_;
+  mouillage::ModuleMouillage& mouillage_;
+  navdata::ModuleMarques& marques_;
+  journal::ModuleJournal& journal_;
+  std::unique_ptr<QObject> contexte_qt_;
+  std::unique_ptr<ui::Treleves> fenetre_;
+  QPushButton* bouton_ = nullptr;  // owned by the tab page
+};
+
+}  // namespace corvel::alvo::releves

@@ -2,7 +2,9 @@
 // "Navigation" page, a reading after each automatic logbook entry (with the
 // GSM program's message), at each position instead while "Enregistr.
 // polaires" is checked, a reading recorded as a mark, the ship's readings
-// deleted on Yes, and the anchor watch started and ended from the window.
+// deleted on Yes, archived with the logbook, appended to an archive and
+// purged from "Gestion des relevés", and the anchor watch started and ended
+// from the window.
 // With CORVEL_CAPTURES_DIR set, the window is pictured there.
 #include <QApplication>
 #include <QMessageBox>
@@ -18,6 +20,8 @@
 #include "alvo/noyau/fenetre_tx25.hpp"
 #include "alvo/releves/schema_releves.hpp"
 #include "alvo/releves/ui/releves.hpp"
+#include "alvo/track/module_track.hpp"
+#include "platform/ini_file.hpp"
 #include "platform/table.hpp"
 #include "shared/conversion.hpp"
 #include "scenario.hpp"
@@ -58,12 +62,24 @@ class Tx25Releves : public Scenario {
     t.set_filter({{champ, platform::Value(navire)}});
     return t.record_count();
   }
+  // The text of the visible message box, which is closed; empty without one.
+  static QString message() {
+    QString texte;
+    for (auto* w : QApplication::topLevelWidgets())
+      if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) {
+        texte = b->windowTitle() + " | " + b->text();
+        b->close();
+      }
+    return texte;
+  }
+  int lignes(const fs::path& f) { return platform::Table::open(f).record_count(); }
   void capturer(QWidget& w, const QString& nom) {
     const QImage image = w.grab().toImage();
     ASSERT_FALSE(image.isNull());
     EXPECT_GT(part_non_unie(image, image.pixel(image.width() - 1, image.height() - 1)), 0.01);
-    if (const char* dossier = std::getenv("CORVEL_CAPTURES_DIR"))
+    if (const char* dossier = std::getenv("CORVEL_CAPTURES_DIR")) {
       EXPECT_TRUE(image.save(QString::fromLocal8Bit(dossier) + "/" + nom + ".png"));
+    }
   }
 };
 
@@ -148,6 +164,7 @@ TEST_F(Tx25Releves, ARecordedMarkAndTheDeletionOfTheShipsReadings) {
           b->button(choix)->click();
     });
   };
+  f.Onglets->setCurrentIndex(2);
   repondre(QMessageBox::No);
   QTest::mouseClick(f.Supprimer, Qt::LeftButton);
   EXPECT_GE(releves_de(nom), 1);
@@ -160,6 +177,136 @@ TEST_F(Tx25Releves, ARecordedMarkAndTheDeletionOfTheShipsReadings) {
   EXPECT_EQ(lignes_de("connexion.db", "Utilisateur", nom), 0);
   EXPECT_EQ(lignes_de("connexion.db", "Utilisateur", "Autre"), 1);
   EXPECT_TRUE(f.Edit_date->text().isEmpty());
+}
+
+TEST_F(Tx25Releves, ArchiveAppendAndPurgeFromTheManagementTab) {
+  ouvrir();
+  const std::string nom = s().navire().nom;
+  auto& f = ouvrir_releves();
+  EXPECT_EQ(f.Onglets->count(), 3);
+  EXPECT_EQ(f.Onglets->tabText(1), QStringLiteral("Visualiser les relevés"));
+  EXPECT_EQ(f.Onglets->tabText(2), QStringLiteral("Gestion des relevés"));
+  f.Onglets->setCurrentIndex(1);
+  EXPECT_EQ(f.Edit_espacement->text(), QStringLiteral("0,50"));
+  capturer(f, "releves_visualiser");
+  f.Onglets->setCurrentIndex(2);
+  capturer(f, "releves_gestion");
+  fs::create_directories(donnees_ / "Releves");
+  QString choisi;
+  f.choisir_fichier = [&choisi](const QString&, const QString&, bool) { return choisi; };
+
+  // No archive selected: nothing to print.
+  QTest::mouseClick(f.Imprimer_archive, Qt::LeftButton);
+  EXPECT_EQ(message(), QStringLiteral("Impression relevés | Pas d'archive sélectionnée"));
+
+  // Three entries, each with its reading.
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(s().journal().entree_auto());
+  const int releves_avant = releves_de(nom);
+  const int entrees_avant = lignes_de("journal.db", "Identification", nom);
+  ASSERT_GE(releves_avant, 3);
+
+  // Archived: the ship's readings and entries in the archive and its
+  // logbook copy; the table and the logbook start again with one entry and
+  // its reading.
+  const fs::path archive = donnees_ / "Releves" / "croisiere";
+  choisi = QString::fromStdString(archive.string());
+  QTest::mouseClick(f.Archiver, Qt::LeftButton);
+  EXPECT_EQ(message(), QStringLiteral("Achivage des relevés | Archivage terminé"));
+  const fs::path archive_db = donnees_ / "Releves" / "croisiere.db";
+  ASSERT_TRUE(fs::exists(archive_db));
+  EXPECT_EQ(lignes(archive_db), releves_avant);
+  EXPECT_EQ(lignes(donnees_ / "Releves" / "croisiere_journal.db"), entrees_avant);
+  EXPECT_EQ(releves_de(nom), 1);
+  EXPECT_EQ(lignes_de("journal.db", "Identification", nom), 1);
+
+  // The same name again: refused, nothing deleted.
+  QTest::mouseClick(f.Archiver, Qt::LeftButton);
+  EXPECT_EQ(message(), QStringLiteral("Achivage des relevés | Ce fichier existe déjà"));
+  EXPECT_EQ(releves_de(nom), 1);
+  EXPECT_EQ(lignes(archive_db), releves_avant);
+
+  // Appended: the current readings join the archive and stay.
+  choisi = QString::fromStdString(archive_db.string());
+  QTest::mouseClick(f.Ajouter_archive, Qt::LeftButton);
+  EXPECT_EQ(message(), QStringLiteral("Achivage des relevés | Ajout à la base ") + choisi + QStringLiteral(" terminé"));
+  EXPECT_EQ(lignes(archive_db), releves_avant + 1);
+  EXPECT_EQ(releves_de(nom), 1);
+  // A file that is no readings table: told, left as it was.
+  choisi = QString::fromStdString(table("mark.db").string());
+  const int marques = lignes(table("mark.db"));
+  QTest::mouseClick(f.Ajouter_archive, Qt::LeftButton);
+  EXPECT_TRUE(message().startsWith(QStringLiteral("Achivage des relevés | ")));
+  EXPECT_EQ(lignes(table("mark.db")), marques);
+
+  // Purged at the window's spacing: readings 0.2 NM apart north keep the
+  // first and every third.
+  const auto p = s().navire().position;
+  for (int i = 1; i <= 9; ++i) {
+    auto t = platform::Table::open(table("releves.db"));
+    t.append();
+    t.set_string("Identification", nom);
+    t.set_float("latitude", p.latitude + i * 0.2 / 60.0);
+    t.set_float("longitude", p.longitude);
+    t.post();
+  }
+  f.Edit_espacement->setText(QStringLiteral("pas un nombre"));
+  QTest::mouseClick(f.Purger, Qt::LeftButton);
+  EXPECT_TRUE(message().contains(QStringLiteral("pas un nombre")));
+  EXPECT_EQ(releves_de(nom), 10);
+  f.Edit_espacement->setText(QStringLiteral("0,50"));
+  QTest::mouseClick(f.Purger, Qt::LeftButton);
+  EXPECT_EQ(message(), QString());
+  EXPECT_EQ(releves_de(nom), 4);
+}
+
+TEST_F(Tx25Releves, TheHistoryTrackIsChosenFromTheWindow) {
+  ouvrir();
+  auto& f = ouvrir_releves();
+  if (!f.Releves_en_cours->isEnabled())
+    GTEST_SKIP() << "the session does not hand the track module to the readings window";
+  auto& trace = s().trace();
+  f.Onglets->setCurrentIndex(1);
+  auto sponsor = [this] {
+    return platform::IniFile(donnees_ / "sponsor.ini").read_string("Journal", "Releves", "");
+  };
+
+  // A radio button takes clicks on its label only: clicked as such.
+  f.Releves_en_cours->click();
+  EXPECT_EQ(trace.source(), alvo::track::SourceTrace::RelevesEnCours);
+  EXPECT_EQ(fs::path(sponsor()).filename(), "releves.db");
+
+  // The archive without one selected: told, back to none.
+  f.Archive_selectionnee->click();
+  EXPECT_EQ(message(), QStringLiteral("Visualiser les relevés | Veuillez sélectionner une archive"));
+  EXPECT_EQ(trace.source(), alvo::track::SourceTrace::Aucun);
+  EXPECT_TRUE(f.Aucun->isChecked());
+
+  // Selected (confirmed with OK), then chosen.
+  ASSERT_TRUE(s().journal().entree_auto());
+  const fs::path archive = donnees_ / "Releves" / "a.db";
+  fs::create_directories(archive.parent_path());
+  fs::copy_file(table("releves.db"), archive);
+  f.choisir_fichier = [&archive](const QString&, const QString&, bool) {
+    return QString::fromStdString(archive.string());
+  };
+  QTimer::singleShot(0, [] {
+    for (auto* w : QApplication::topLevelWidgets())
+      if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) b->button(QMessageBox::Ok)->click();
+  });
+  QTest::mouseClick(f.Selectionner_archive, Qt::LeftButton);
+  ASSERT_TRUE(trace.archive());
+  EXPECT_EQ(*trace.archive(), archive);
+  f.Archive_selectionnee->click();
+  EXPECT_EQ(trace.source(), alvo::track::SourceTrace::Archive);
+  EXPECT_EQ(fs::path(sponsor()), archive);
+
+  // A click in the spacing field chooses none; a new spacing reaches the track.
+  QTest::mouseClick(f.Edit_espacement, Qt::LeftButton);
+  EXPECT_EQ(trace.source(), alvo::track::SourceTrace::Aucun);
+  EXPECT_TRUE(f.Aucun->isChecked());
+  f.Edit_espacement->setText(QStringLiteral("0,80"));
+  emit f.Edit_espacement->editingFinished();
+  EXPECT_DOUBLE_EQ(trace.espacement(), 0.8);
 }
 
 TEST_F(Tx25Releves, TheAnchorWatchStartsAndEndsFromTheWindow) {

@@ -3,12 +3,16 @@
 #include <QMessageBox>
 #include <QObject>
 
+#include "alvo/journal/journal.hpp"
 #include "alvo/navdata/nom_libre.hpp"
 #include "alvo/noyau/etat_cycle.hpp"
 #include "alvo/noyau/fenetre_tx25.hpp"
 #include "alvo/noyau/registre.hpp"
+#include "alvo/releves/gestion_releves.hpp"
 #include "alvo/releves/releves.hpp"
 #include "alvo/releves/schema_releves.hpp"
+#include "alvo/track/trace_historique.hpp"
+#include "platform/registry.hpp"
 #include "shared/decimal_text.hpp"
 
 namespace corvel::alvo::releves {
@@ -16,17 +20,20 @@ namespace corvel::alvo::releves {
 namespace {
 
 const QString kLegende = QStringLiteral("Relevés");
+const QString kLegendeArchivage = QStringLiteral("Achivage des relevés");
+constexpr std::string_view kEspacement = "deltreleves";
 // The GSM program leaves its message in the data directory.
 constexpr std::string_view kMessageGsm = "alvogsm.txt";
 
 }  // namespace
 
 ModuleReleves::ModuleReleves(Contexte& c, journal::ModuleJournal& journal, mouillage::ModuleMouillage& mouillage,
-                             navdata::ModuleMarques& marques)
+                             navdata::ModuleMarques& marques, track::ModuleTrace* trace)
     : c_(c),
       mouillage_(mouillage),
       marques_(marques),
       journal_(journal),
+      trace_(trace),
       contexte_qt_(std::make_unique<QObject>()),
       fenetre_(std::make_unique<ui::Treleves>(&c.fenetre)) {
   auto* ctx = contexte_qt_.get();
@@ -43,6 +50,17 @@ ModuleReleves::ModuleReleves(Contexte& c, journal::ModuleJournal& journal, mouil
                  QStringLiteral("Voulez-vous supprimer l'ensemble des relevés en cours ?")))
       effacer();
   });
+  QObject::connect(f.Purger, &QPushButton::clicked, ctx, [this] { purger(); });
+  QObject::connect(f.Archiver, &QPushButton::clicked, ctx, [this] { archiver(); });
+  QObject::connect(f.Ajouter_archive, &QPushButton::clicked, ctx, [this] { ajouter_a_archive(); });
+  QObject::connect(f.Imprimer_en_cours, &QPushButton::clicked, ctx,
+                   [this] { journal_.imprimer_releves(fichier_releves(c_.dossier)); });
+  QObject::connect(f.Imprimer_archive, &QPushButton::clicked, ctx, [this] {
+    journal_.imprimer_releves(trace_ && trace_->archive() ? *trace_->archive() : std::filesystem::path{});
+  });
+  f.Edit_espacement->setText(QString::fromStdString(
+      c_.registre.read_string(platform::kKeyCorvel, platform::kSectionAlvo, kEspacement, "0,50")));
+  relier_trace();
   QObject::connect(f.Mouillage, &QPushButton::clicked, ctx, [this] {
     if (mouillage_.actif())
       mouillage_.desactiver();
@@ -59,6 +77,113 @@ ModuleReleves::ModuleReleves(Contexte& c, journal::ModuleJournal& journal, mouil
   };
   journal_.releve = [this] { releve_journal(); };
   montrer_mouillage();
+}
+
+void ModuleReleves::relier_trace() {
+  auto& f = *fenetre_;
+  auto* ctx = contexte_qt_.get();
+  f.Journal->setVisible(c_.mode != Mode::Flotte);
+  if (!trace_) {
+    for (QWidget* w : {static_cast<QWidget*>(f.Aucun), static_cast<QWidget*>(f.Releves_en_cours),
+                       static_cast<QWidget*>(f.Archive_selectionnee), static_cast<QWidget*>(f.Journal),
+                       static_cast<QWidget*>(f.Selectionner_archive), static_cast<QWidget*>(f.Definir_trace)})
+      w->setEnabled(false);
+    return;
+  }
+  QObject::connect(f.Choix_source, &QButtonGroup::idClicked, ctx, [this](int id) {
+    trace_->choisir_source(static_cast<track::SourceTrace>(id));
+    montrer_source();
+  });
+  QObject::connect(f.Selectionner_archive, &QPushButton::clicked, ctx, [this] {
+    const QString fichier =
+        fenetre_->choisir_fichier(QStringLiteral("Sélectionner une archive"), dossier_archives(), false);
+    if (fichier.isEmpty()) return;
+    trace_->selectionner_archive(fichier.toStdString());
+    montrer_source();
+  });
+  QObject::connect(f.Definir_trace, &QPushButton::clicked, ctx, [this] { trace_->ouvrir_deftrace(); });
+  f.clic_espacement = [this] {
+    if (trace_->source() == track::SourceTrace::Aucun) return;
+    trace_->choisir_source(track::SourceTrace::Aucun);
+    montrer_source();
+  };
+  QObject::connect(f.Edit_espacement, &QLineEdit::editingFinished, ctx, [this] {
+    double e = 0;
+    if (!lire_espacement(e)) return;
+    const std::string texte = fenetre_->Edit_espacement->text().toStdString();
+    trace_->set_espacement(texte);
+    try {
+      c_.registre.write_string(platform::kKeyCorvel, platform::kSectionAlvo, kEspacement, texte);
+    } catch (const std::exception& ex) {
+      if (c_.signaler) c_.signaler(ex.what());
+    }
+  });
+}
+
+void ModuleReleves::montrer_source() {
+  if (!trace_) return;
+  if (auto* b = fenetre_->Choix_source->button(static_cast<int>(trace_->source()))) b->setChecked(true);
+}
+
+bool ModuleReleves::lire_espacement(double& espacement) {
+  const auto e = track::lire_espacement(fenetre_->Edit_espacement->text().toStdString());
+  if (!e) {
+    alerter(kLegende, QStringLiteral("Distance minimum entre 2 points incorrecte : ") + fenetre_->Edit_espacement->text());
+    return false;
+  }
+  espacement = *e;
+  return true;
+}
+
+QString ModuleReleves::dossier_archives() const { return QString::fromStdString(c_.chemin("Releves").string()); }
+
+void ModuleReleves::purger() {
+  double espacement = 0;
+  if (!lire_espacement(espacement)) return;
+  try {
+    releves::purger(c_.dossier, espacement);
+  } catch (const std::exception& e) {
+    alerter(kLegende, QString::fromUtf8(e.what()));
+    return;
+  }
+  afficher();
+  if (c_.redessiner) c_.redessiner();
+}
+
+void ModuleReleves::archiver() {
+  QString choisi = fenetre_->choisir_fichier(QStringLiteral("Archiver les relevés"), dossier_archives(), true);
+  if (choisi.isEmpty()) return;
+  std::filesystem::path fichier = choisi.toStdString();
+  if (!fichier.has_extension()) fichier += ".db";
+  try {
+    releves::archiver(c_.dossier, c_.navire.nom, fichier);
+  } catch (const std::exception& e) {
+    alerter(kLegendeArchivage, QString::fromUtf8(e.what()));
+    return;
+  }
+  alerter(kLegendeArchivage, QStringLiteral("Archivage terminé"));
+  // The logbook starts again with the archive: kept beside it.
+  try {
+    journal::raz_journal(c_.dossier, c_.navire.nom);
+    journal_.entree_auto();
+  } catch (const std::exception& e) {
+    alerter(kLegendeArchivage, QString::fromUtf8(e.what()));
+  }
+  afficher();
+  if (c_.redessiner) c_.redessiner();
+}
+
+void ModuleReleves::ajouter_a_archive() {
+  const QString choisi =
+      fenetre_->choisir_fichier(QStringLiteral("Ajouter à une archive"), dossier_archives(), false);
+  if (choisi.isEmpty()) return;
+  try {
+    releves::ajouter_a_archive(c_.dossier, choisi.toStdString());
+  } catch (const std::exception& e) {
+    alerter(kLegendeArchivage, QString::fromUtf8(e.what()));
+    return;
+  }
+  alerter(kLegendeArchivage, QStringLiteral("Ajout à la base ") + choisi + QStringLiteral(" terminé"));
 }
 
 ModuleReleves::~ModuleReleves() { journal_.releve = nullptr; }
@@ -122,6 +247,7 @@ void ModuleReleves::effacer() {
 
 void ModuleReleves::ouvrir() {
   fenetre_->Label_nom->setText(QString::fromStdString(c_.navire.nom));
+  montrer_source();
   montrer_mouillage();
   afficher();
   fenetre_->show();

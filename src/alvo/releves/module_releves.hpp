@@ -2,8 +2,9 @@
 // The readings in alvo_exe: a reading after each automatic logbook entry, or
 // at each new position while "Enregistr. polaires" is checked; the window
 // "Relevés" (button of the "Navigation" page) with the last reading, a
-// reading recorded now or as a mark, the readings deleted, and the anchor
-// watch's second button.
+// reading recorded now or as a mark, the history track's source, the
+// readings printed, purged, archived, appended to an archive or deleted, and
+// the anchor watch's second button.
 #include <QPushButton>
 
 #include <functional>
@@ -15,6 +16,7 @@
 #include "alvo/navdata/module_marques.hpp"
 #include "alvo/noyau/contexte.hpp"
 #include "alvo/releves/ui/releves.hpp"
+#include "alvo/track/module_track.hpp"
 
 class QObject;
 
@@ -22,8 +24,9 @@ namespace corvel::alvo::releves {
 
 class ModuleReleves : public Module {
  public:
+  // Without `trace`, the window offers no choice of history track.
   ModuleReleves(Contexte& c, journal::ModuleJournal& journal, mouillage::ModuleMouillage& mouillage,
-                navdata::ModuleMarques& marques);
+                navdata::ModuleMarques& marques, track::ModuleTrace* trace = nullptr);
   ~ModuleReleves() override;
   static std::vector<TableInstallation> tables();
   void enregistrer(Registre& r) override;
@@ -35,6 +38,12 @@ class ModuleReleves : public Module {
   // "Supprimer les relevés" once the user said Yes.
   void effacer();
   void ouvrir();
+  // "Purger les relevés" with the window's spacing.
+  void purger();
+  // "Archiver les relevés" into a new file chosen by the user.
+  void archiver();
+  // "Ajouter à une archive" chosen by the user.
+  void ajouter_a_archive();
 
   ui::Treleves& fenetre() { return *fenetre_; }
   QPushButton& bouton() { return *bouton_; }
@@ -47,11 +56,16 @@ class ModuleReleves : public Module {
   void afficher();
   void montrer_mouillage();
   void alerter(const QString& legende, const QString& texte);
+  void relier_trace();
+  void montrer_source();
+  bool lire_espacement(double& espacement);
+  QString dossier_archives() const;
 
   Contexte& c_;
   mouillage::ModuleMouillage& mouillage_;
   navdata::ModuleMarques& marques_;
   journal::ModuleJournal& journal_;
+  track::ModuleTrace* trace_;
   std::unique_ptr<QObject> contexte_qt_;
   std::unique_ptr<ui::Treleves> fenetre_;
   QPushButton* bouton_ = nullptr;  // owned by the tab page

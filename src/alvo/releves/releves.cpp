@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "alvo/releves/lignes_directes.hpp"
 #include "alvo/releves/schema_releves.hpp"
 #include "platform/paths.hpp"
 #include "platform/table.hpp"
@@ -144,14 +145,7 @@ void effacer(const fs::path& dossier, std::string_view nom) {
   for (const auto& [relatif, champ] : tables) {
     const auto fichier = platform::resolve_path(dossier, relatif);
     if (!fs::exists(fichier)) continue;
-    Table t = Table::open(fichier);
-    platform::TableTransaction tx(t);
-    filtrer(t, champ, nom);
-    while (!t.is_empty()) {
-      t.first();
-      t.remove();
-    }
-    tx.commit();
+    supprimer_navire(fichier, champ, nom);
   }
 }
 

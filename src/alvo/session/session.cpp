@@ -239,7 +239,7 @@ const std::vector<FicheModule>& Session::fiches_modules() {
       {"releves", releves::ModuleReleves::tables,
        [](Session& s) -> std::unique_ptr<Module> {
          return std::make_unique<releves::ModuleReleves>(*s.contexte_, *s.journal_, *s.mouillage_,
-                                                         *s.marques_module_);
+                                                         *s.marques_module_, s.trace_);
        }},
   };
   return fiches;
@@ -674,6 +674,9 @@ bool Session::fermer(bool forcee) {
       reglages_.cartes_virtuelles = navigation_->zoom_image;
       reglages_.echelle = vue_.options.echelle;
       reglages_.fron1 = vue_.options.frontieres;
+      // The readings window writes the spacing it was given at once.
+      reglages_.deltreleves =
+          registre_.read_string(platform::kKeyCorvel, platform::kSectionAlvo, "deltreleves", reglages_.deltreleves);
       reglages_.freq_lecture_gps = boucle_->timer_lecture_gps.interval() / 1000;
       reglages_.declinaison = parametres_->declinaison();
       reglages_.calques = parametres_->visibilites();

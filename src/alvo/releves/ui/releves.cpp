@@ -1,6 +1,9 @@
 #include "alvo/releves/ui/releves.hpp"
 
+#include <QEvent>
+#include <QFileDialog>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -28,6 +31,8 @@ Treleves::Treleves(QWidget* parent) : QDialog(parent) {
   auto* colonne = new QVBoxLayout(this);
   Onglets = new QTabWidget(this);
   Onglets->setObjectName(QStringLiteral("Onglets"));
+  // The three captions whole: the window widens to them.
+  Onglets->setUsesScrollButtons(false);
   colonne->addWidget(Onglets);
 
   auto* dernier = new QWidget;
@@ -69,10 +74,8 @@ Treleves::Treleves(QWidget* parent) : QDialog(parent) {
   auto* ligne = new QHBoxLayout;
   Enregistrer = bouton("Enregistrer", QStringLiteral("Enregistrer"));
   Enregistrer_marque = bouton("Enregistrer_marque", QStringLiteral("Enregistr. comme marque"));
-  Supprimer = bouton("Supprimer", QStringLiteral("Supprimer les relevés"));
   ligne->addWidget(Enregistrer);
   ligne->addWidget(Enregistrer_marque);
-  ligne->addWidget(Supprimer);
   page->addLayout(ligne);
   Enregistr_polaires = new QCheckBox(QStringLiteral("Enregistr. polaires"), dernier);
   Enregistr_polaires->setObjectName(QStringLiteral("Enregistr_polaires"));
@@ -82,6 +85,70 @@ Treleves::Treleves(QWidget* parent) : QDialog(parent) {
     Enregistrer->setVisible(!coche);
     Enregistrer_marque->setVisible(!coche);
   });
+
+  // ---- "Visualiser les relevés" ----
+  auto* visualiser = new QWidget;
+  visualiser->setObjectName(QStringLiteral("Visualiser_releves"));
+  Onglets->addTab(visualiser, QStringLiteral("Visualiser les relevés"));
+  auto* pv = new QVBoxLayout(visualiser);
+  auto* groupe = new QGroupBox(QStringLiteral("Trace des relevés"), visualiser);
+  auto* pg = new QVBoxLayout(groupe);
+  Choix_source = new QButtonGroup(this);
+  auto choix = [&](const char* nom, const QString& texte, int id) {
+    auto* r = new QRadioButton(texte, groupe);
+    r->setObjectName(QLatin1String(nom));
+    Choix_source->addButton(r, id);
+    pg->addWidget(r);
+    return r;
+  };
+  Aucun = choix("Aucun", QStringLiteral("Aucun "), 0);
+  Releves_en_cours = choix("Releves_en_cours", QStringLiteral("Releves en cours"), 1);
+  Archive_selectionnee = choix("Archive_selectionnee", QStringLiteral("Archive sélectionnée"), 2);
+  Journal = choix("Journal", QStringLiteral("Journal"), 3);
+  Aucun->setChecked(true);
+  pv->addWidget(groupe);
+  auto bouton_de = [](QWidget* parent, const char* nom, const QString& texte) {
+    auto* b = new QPushButton(texte, parent);
+    b->setObjectName(QLatin1String(nom));
+    b->setAutoDefault(false);
+    return b;
+  };
+  Selectionner_archive = bouton_de(visualiser, "Selectionner_archive", QStringLiteral("Sélectionner une archive"));
+  Definir_trace = bouton_de(visualiser, "Definir_trace", QStringLiteral("Définir la trace"));
+  auto* lv = new QHBoxLayout;
+  lv->addWidget(Selectionner_archive);
+  lv->addWidget(Definir_trace);
+  pv->addLayout(lv);
+  auto* le = new QHBoxLayout;
+  le->addWidget(new QLabel(QStringLiteral("Distance minimum entre 2 points: "), visualiser));
+  Edit_espacement = new QLineEdit(QStringLiteral("0,50"), visualiser);
+  Edit_espacement->setObjectName(QStringLiteral("Edit_espacement"));
+  Edit_espacement->installEventFilter(this);
+  le->addWidget(Edit_espacement);
+  pv->addLayout(le);
+  pv->addStretch(1);
+
+  // ---- "Gestion des relevés" ----
+  auto* gestion = new QWidget;
+  gestion->setObjectName(QStringLiteral("Gestion_releves"));
+  Onglets->addTab(gestion, QStringLiteral("Gestion des relevés"));
+  auto* pgest = new QVBoxLayout(gestion);
+  Imprimer_en_cours = bouton_de(gestion, "Imprimer_en_cours", QStringLiteral("Imprimer les relevés en cours"));
+  Imprimer_archive = bouton_de(gestion, "Imprimer_archive", QStringLiteral("Imprimer l'archive sélectionnée"));
+  Purger = bouton_de(gestion, "Purger", QStringLiteral("Purger les relevés"));
+  Archiver = bouton_de(gestion, "Archiver", QStringLiteral("Archiver les relevés"));
+  Ajouter_archive = bouton_de(gestion, "Ajouter_archive", QStringLiteral("Ajouter à une archive"));
+  Supprimer = bouton_de(gestion, "Supprimer", QStringLiteral("Supprimer les relevés"));
+  for (auto* b : {Imprimer_en_cours, Imprimer_archive, Purger, Archiver, Ajouter_archive, Supprimer})
+    pgest->addWidget(b);
+  pgest->addStretch(1);
+
+  choisir_fichier = [this](const QString& legende, const QString& dossier, bool nouveau) {
+    const QString filtre = QStringLiteral("Base de données des relevés (*.db)");
+    return nouveau ? QFileDialog::getSaveFileName(this, legende, dossier, filtre, nullptr,
+                                                  QFileDialog::DontConfirmOverwrite)
+                   : QFileDialog::getOpenFileName(this, legende, dossier, filtre);
+  };
 
   auto* bas = new QHBoxLayout;
   Mouillage = new QPushButton(this);
@@ -94,6 +161,11 @@ Treleves::Treleves(QWidget* parent) : QDialog(parent) {
   bas->addWidget(Mouillage, 1);
   bas->addWidget(Quitter);
   colonne->addLayout(bas);
+}
+
+bool Treleves::eventFilter(QObject* o, QEvent* e) {
+  if (o == Edit_espacement && e->type() == QEvent::MouseButtonPress && clic_espacement) clic_espacement();
+  return QDialog::eventFilter(o, e);
 }
 
 void Treleves::afficher(const std::optional<Releve>& r) {

@@ -1,14 +1,19 @@
 #pragma once
 // Treleves "Relevés": its tab "Dernier relevé" (the ship's last reading, a
-// reading recorded now or as a mark, the readings deleted, the recording at
-// each position for polar studies) and the anchor watch's button.
+// reading recorded now or as a mark, the recording at each position for
+// polar studies), its tab "Visualiser les relevés" (the history track's
+// source, archive, interval and spacing), its tab "Gestion des relevés"
+// (print, purge, archive, append, delete) and the anchor watch's button.
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 
+#include <functional>
 #include <optional>
 
 #include "alvo/releves/releves.hpp"
@@ -43,6 +48,33 @@ class Treleves : public QDialog {
   QCheckBox* Enregistr_polaires;
   QPushButton* Mouillage;
   QPushButton* Quitter;
+
+  // "Visualiser les relevés": the choices carry the history track's source
+  // numbers (none, current readings, archive, logbook) as button ids.
+  QButtonGroup* Choix_source;
+  QRadioButton* Aucun;
+  QRadioButton* Releves_en_cours;
+  QRadioButton* Archive_selectionnee;
+  QRadioButton* Journal;
+  QPushButton* Selectionner_archive;
+  QPushButton* Definir_trace;
+  QLineEdit* Edit_espacement;  // "Distance minimum entre 2 points: "
+  // A click in the spacing field (it chooses "Aucun ").
+  std::function<void()> clic_espacement;
+
+  // "Gestion des relevés".
+  QPushButton* Imprimer_en_cours;
+  QPushButton* Imprimer_archive;
+  QPushButton* Purger;
+  QPushButton* Archiver;
+  QPushButton* Ajouter_archive;
+
+  // Asks for a readings file in `dossier`: a new one to write (`nouveau`)
+  // or an existing one; empty when cancelled. A file dialog by default.
+  std::function<QString(const QString& legende, const QString& dossier, bool nouveau)> choisir_fichier;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
 };
 
 }  // namespace corvel::alvo::releves::ui

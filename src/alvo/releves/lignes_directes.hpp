@@ -1,0 +1,28 @@
+#pragma once
+// Row deletions in bulk on a one-table file. The table layer deletes one row
+// at a time and reads its row list again after each, which makes the purge
+// or the erase of tens of thousands of readings quadratic; here each
+// operation is one pass in one transaction.
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+#include "shared/types.hpp"
+
+namespace corvel::alvo::releves {
+
+// Deletes the rows whose `champ` equals `nom` (or, with `garder`, every
+// other row). Throws platform::TableError when the file is not a one-table
+// database or has no field `champ`; nothing is deleted then. Returns the
+// number of rows deleted.
+int supprimer_navire(const std::filesystem::path& fichier, std::string_view champ, std::string_view nom,
+                     bool garder = false);
+
+// Walks the rows in table order and deletes those for which `supprimer`
+// (ship name, position) answers true, all in one transaction. Throws
+// platform::TableError as above (fields "Identification", "latitude",
+// "longitude"). Returns the number of rows deleted.
+int supprimer_positions(const std::filesystem::path& fichier,
+                        const std::function<bool(std::string_view nom, const shared::t_position& p)>& supprimer);
+
+}  // namespace corvel::alvo::releves

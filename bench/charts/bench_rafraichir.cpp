@@ -177,20 +177,19 @@ void BM_RafraichirCarte(benchmark::State& state) {
 }
 BENCHMARK(BM_RafraichirCarte)->Unit(benchmark::kMillisecond);
 
-// The same refresh with the drawing layer: 50 drawings of 40 points drawn
-// and the ship tested against the 25 zones. "ratio" compares it with the
-// refresh without drawings, the two timed alternately so that a busy
-// machine weighs on both alike.
-void BM_RafraichirCarteDessins(benchmark::State& state) {
+// The refresh with an overlay switched on by `avec`, timed against the same
+// refresh without it, the two alternately so that a busy machine weighs on
+// both alike; "ratio" is with / without.
+void rafraichir_avec_sans(benchmark::State& state, bool& avec_calque) {
   using horloge = std::chrono::steady_clock;
   Banc& b = banc();
   double sans = 0.0, avec = 0.0;
   for (auto _ : state) {
-    b.avec_dessins = false;
+    avec_calque = false;
     const auto t0 = horloge::now();
     b.vue->rafraichir_carte();
     const auto t1 = horloge::now();
-    b.avec_dessins = true;
+    avec_calque = true;
     b.vue->rafraichir_carte();
     const auto t2 = horloge::now();
     benchmark::DoNotOptimize(b.vue->image().constBits());
@@ -198,9 +197,15 @@ void BM_RafraichirCarteDessins(benchmark::State& state) {
     avec += std::chrono::duration<double>(t2 - t1).count();
     state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
   }
-  b.avec_dessins = false;
-  state.counters["points"] = static_cast<double>(b.dessins.size());
+  avec_calque = false;
   if (sans > 0.0) state.counters["ratio"] = avec / sans;
+}
+
+// The drawing layer: 50 drawings of 40 points drawn and the ship tested
+// against the 25 zones.
+void BM_RafraichirCarteDessins(benchmark::State& state) {
+  rafraichir_avec_sans(state, banc().avec_dessins);
+  state.counters["points"] = static_cast<double>(banc().dessins.size());
 }
 BENCHMARK(BM_RafraichirCarteDessins)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -218,28 +223,10 @@ void BM_PasGlissement(benchmark::State& state) {
 }
 BENCHMARK(BM_PasGlissement)->Unit(benchmark::kMillisecond);
 
-// The refresh with a 5,000-point history track (the readings' source, read
-// once, drawn at every refresh with its points kept for the hit test);
-// "ratio" compares it with the same refresh without it, timed alternately.
+// A 5,000-point history track (the readings' source, read once, drawn at
+// every refresh with its points kept for the hit test).
 void BM_RafraichirCarteTraceHistorique(benchmark::State& state) {
-  using horloge = std::chrono::steady_clock;
-  Banc& b = banc();
-  double sans = 0.0, avec = 0.0;
-  for (auto _ : state) {
-    b.avec_historique = false;
-    const auto t0 = horloge::now();
-    b.vue->rafraichir_carte();
-    const auto t1 = horloge::now();
-    b.avec_historique = true;
-    b.vue->rafraichir_carte();
-    const auto t2 = horloge::now();
-    benchmark::DoNotOptimize(b.vue->image().constBits());
-    sans += std::chrono::duration<double>(t1 - t0).count();
-    avec += std::chrono::duration<double>(t2 - t1).count();
-    state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
-  }
-  b.avec_historique = false;
-  if (sans > 0.0) state.counters["ratio"] = avec / sans;
+  rafraichir_avec_sans(state, banc().avec_historique);
 }
 BENCHMARK(BM_RafraichirCarteTraceHistorique)->UseManualTime()->Unit(benchmark::kMillisecond);
 

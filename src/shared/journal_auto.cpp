@@ -17,8 +17,8 @@ namespace {
 
 constexpr std::string_view kIdentification = "Identification";
 
-// Moves to the ship's last record; false when the ship has none. The ship's
-// filter stays on.
+}  // namespace
+
 bool aller_au_dernier(Table& table, std::string_view nom) {
   table.set_filter({{std::string(kIdentification), platform::Value(std::string(nom))}});
   const bool found = !table.is_empty();
@@ -26,7 +26,14 @@ bool aller_au_dernier(Table& table, std::string_view nom) {
   return found;
 }
 
-}  // namespace
+bool reprendre_historique(Table& cible, Table& historique, std::string_view nom) {
+  if (!historique.has_field(kIdentification) || !aller_au_dernier(historique, nom)) return false;
+  for (int i = 0; i < historique.field_count(); ++i) {
+    const auto& champ = historique.fields()[static_cast<std::size_t>(i)].name;
+    if (cible.has_field(champ)) cible.set_value(champ, historique.value(i));
+  }
+  return true;
+}
 
 void entree_journal_auto(std::string_view nom, const std::filesystem::path& journal_file,
                          const std::filesystem::path& historique_file, const t_entree_journal& e) {
@@ -44,11 +51,7 @@ void entree_journal_auto(std::string_view nom, const std::filesystem::path& jour
   journal.append();
   {
     Table historique = Table::open(historique_file);
-    const bool found = aller_au_dernier(historique, nom);
-    if (found) {
-      const int count = std::min(journal.field_count(), historique.field_count());
-      for (int i = 0; i < count; ++i) journal.set_value(i, historique.value(i));
-    }
+    reprendre_historique(journal, historique, nom);
   }
 
   journal.set_string(kIdentification, nom);

@@ -5,7 +5,20 @@
 
 #include "shared/types.hpp"
 
+namespace corvel::platform {
+class Table;
+}
+
 namespace corvel::shared {
+
+// Moves `t` to ship `nom`'s last record; false when the ship has none. The
+// ship's filter ("Identification" = nom) stays on.
+bool aller_au_dernier(platform::Table& t, std::string_view nom);
+
+// Takes over into the pending record of `cible`, field by field (by name, the
+// fields both tables have), ship `nom`'s last record of `historique`; false,
+// nothing copied, when the ship has none there.
+bool reprendre_historique(platform::Table& cible, platform::Table& historique, std::string_view nom);
 
 // Appends one entry for ship `nom` to the logbook table `journal`: it takes
 // over, field by field, the ship's last record of the history table

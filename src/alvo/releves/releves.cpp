@@ -8,6 +8,7 @@
 #include "platform/table.hpp"
 #include "shared/contrats/cp1252.hpp"
 #include "shared/conversion.hpp"
+#include "shared/journal_auto.hpp"
 #include "shared/navigation.hpp"
 #include "shared/rounding.hpp"
 
@@ -21,17 +22,7 @@ namespace {
 constexpr std::string_view kIdentification = "Identification";
 constexpr int kLongueurInformations = 255;
 
-void filtrer(Table& t, std::string_view champ, std::string_view nom) {
-  t.set_filter({{std::string(champ), platform::Value(std::string(nom))}});
-}
-
-// Moves to the ship's last record under the ship's filter; false without any.
-bool aller_au_dernier(Table& t, std::string_view nom) {
-  filtrer(t, kIdentification, nom);
-  if (t.is_empty()) return false;
-  t.last();
-  return true;
-}
+using shared::aller_au_dernier;
 
 Releve lire(const Table& t) {
   Releve r;
@@ -92,12 +83,7 @@ Releve p_enregistrer(const fs::path& dossier, const fs::path& historique, const 
     t.append();
     if (fs::exists(historique)) {
       Table h = Table::open(historique);
-      if (h.has_field(kIdentification) && aller_au_dernier(h, s.nom)) {
-        for (int i = 0; i < h.field_count(); ++i) {
-          const auto& nom_champ = h.fields()[static_cast<std::size_t>(i)].name;
-          if (t.has_field(nom_champ)) t.set_value(nom_champ, h.value(i));
-        }
-      }
+      shared::reprendre_historique(t, h, s.nom);
     }
     // 3. The ship as it is now.
     t.set_string("Date", s.date.to_whole_second().to_table_text());

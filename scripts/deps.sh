@@ -13,7 +13,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev sqlite3
   # test peers
   socat proj-bin libproj-dev proj-data gpsd-clients python3 python3-pyftpdlib
-  python3-nmea2 geographiclib-tools python3-gpxpy gpsbabel
+  python3-nmea2 geographiclib-tools python3-gpxpy gpsbabel gdal-bin openssl
+  # package checks
+  lintian desktop-file-utils dpkg-dev file
   # fuzz targets
   clang libclang-rt-14-dev
 )

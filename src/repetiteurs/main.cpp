@@ -1,0 +1,38 @@
+// repetiteurs: the instrument strip docked beside alvo_exe. Started by
+// alvo_exe with its token; anything else ends it at once.
+#include <QApplication>
+#include <QScreen>
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+
+#include "platform/qt/bus_endpoint.hpp"
+#include "repetiteurs/jetons.hpp"
+#include "repetiteurs/ui/tvoile.hpp"
+#include "shared/contrats/messages.hpp"
+
+int main(int argc, char** argv) {
+  const auto mode = corvel::repetiteurs::mode_jeton(argc, argv);
+  if (!mode) return 0;
+  QApplication app(argc, argv);
+  const std::string_view titre = corvel::contrats::kTitreRepetiteurs;
+  QApplication::setApplicationName(QString::fromUtf8(titre.data(), static_cast<qsizetype>(titre.size())));
+
+  const QRect g = QGuiApplication::primaryScreen()->geometry();
+  corvel::repetiteurs::Tvoile form({std::filesystem::current_path(), *mode, {g.width(), g.height()}});
+  corvel::platform::BusEndpoint endpoint;
+  try {
+    endpoint.register_title(titre);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "repetiteurs: %s\n", e.what());
+    return 1;
+  }
+  endpoint.attach_window(&form);
+  endpoint.set_handler([&form](const corvel::platform::BusMessage& m) { return form.message(m); });
+  form.show();
+  endpoint.set_ready(true);
+  const int status = app.exec();
+  endpoint.set_ready(false);
+  return status;
+}

@@ -47,6 +47,10 @@ layout() {
   if [ -f "$shared/geodesy/gr3df97a.txt" ]; then
     cp "$shared/geodesy/gr3df97a.txt" "$dir/"
   fi
+  # The demonstration stream atlas of PORT-TUDY: stamped pages, no stream data.
+  [ -e "$dir/cartes/courants/bdcourants.db" ] || /usr/bin/python3 "$root/scripts/make_demo_atlas.py" "$dir"
+  # The demo satellite picture is offered by the magnifier ("Photos satellites").
+  sqlite3 "$dir/bd/cartes.db" "UPDATE cartes SET Visible = 1 WHERE Carte = 'SATGAVRE'"
   echo "Installation de démonstration : $dir"
 }
 
@@ -72,6 +76,18 @@ layout "$demo"
 export PATH="$bin:$PATH"
 alvoctl="$bin/alvoctl"
 "$alvoctl" registre 'Software\Corvel' Chemins Commun "$demo/commun" >/dev/null
+# The launcher's lines: the sponsor's two texts (kept once written) and the
+# installed version it copies into sponsor.ini.
+if [ ! -e "$demo/sponsor.ini" ]; then
+  printf '[Sponsor]\nTexte1=Démonstration de la suite Alvo\nTexte2=Croisière de Groix à Gâvres\n' >"$demo/sponsor.ini"
+elif ! grep -q '^Texte1=' "$demo/sponsor.ini"; then
+  if grep -q '^\[Sponsor\]' "$demo/sponsor.ini"; then
+    sed -i '0,/^\[Sponsor\]/s//[Sponsor]\nTexte1=Démonstration de la suite Alvo\nTexte2=Croisière de Groix à Gâvres/' "$demo/sponsor.ini"
+  else
+    printf '[Sponsor]\nTexte1=Démonstration de la suite Alvo\nTexte2=Croisière de Groix à Gâvres\n' >>"$demo/sponsor.ini"
+  fi
+fi
+printf '[Sponsor]\nVersion=Alvo 3G démonstration\nPossible=NON\n' >"$demo/updater.ini"
 
 pids=()
 stop_demo() {
@@ -139,9 +155,18 @@ pids+=($!)
 
 cd "$demo"
 # The launcher starts the main program; without it, the main program itself
-# with its normal start token.
+# with its normal start token. Unattended runs (scripts/screenshots.sh) make
+# the launcher's normal launch at once, without its window.
 if [ -x "$bin/Alvo" ]; then
-  "$bin/Alvo"
+  lanceur=("$bin/Alvo")
+  [ -z "${CORVEL_SCREENSHOTS_INSIDE:-}" ] || lanceur+=(--lancer)
+  if "${lanceur[@]}"; then
+    # The launcher leaves once alvo_exe is started: the voyage's replay and
+    # the ports live until alvo_exe has come on the bus and left it.
+    sur_le_bus() { "$alvoctl" titres | grep -x alvo_exe >/dev/null; }
+    for _ in $(seq 300); do sur_le_bus && break; sleep 0.2; done
+    while sur_le_bus; do sleep 1; done
+  fi
 elif [ -x "$bin/alvo_exe" ]; then
   "$bin/alvo_exe" 71402563
 else

@@ -19,6 +19,7 @@
 
 #include "alvo/interaction/module_interaction.hpp"
 #include "alvo/ownship/schemas.hpp"
+#include "alvo/releves/ui/releves.hpp"
 #include "alvo/track/ui/deftrace.hpp"
 #include "alvo/track/ui/mess_date.hpp"
 #include "attente.hpp"
@@ -95,13 +96,23 @@ class Tx25Traces : public Scenario {
       t.post();
     }
   }
-  QMenu* menu_releves() { return s().fenetre().findChild<QMenu*>(QStringLiteral("Visualiser_releves")); }
+  // The readings window, opened by its button, where the history track is chosen.
+  alvo::releves::ui::Treleves* releves() {
+    auto* b = s().fenetre().findChild<QPushButton*>(QStringLiteral("Releves"));
+    if (b) b->click();
+    return s().fenetre().findChild<alvo::releves::ui::Treleves*>(QStringLiteral("Treleves"));
+  }
   void choisir(const QString& texte) {
-    auto* m = menu_releves();
-    ASSERT_TRUE(m);
-    for (auto* a : m->actions()) {
-      if (a->text() == texte) {
-        a->trigger();
+    auto* r = releves();
+    ASSERT_TRUE(r && r->isVisible());
+    r->Onglets->setCurrentIndex(1);  // "Visualiser les relevés"
+    if (texte == r->Definir_trace->text()) {
+      r->Definir_trace->click();
+      return;
+    }
+    for (auto* b : r->Choix_source->buttons()) {
+      if (b->text() == texte && b->isVisible()) {
+        b->click();
         return;
       }
     }
@@ -347,7 +358,12 @@ TEST_F(Tx25TracesFlotte, APickedReadingGoesToTheRepeatersWithoutTheWindow) {
   const auto& image = s().vue().image();
   const auto& propre = s().vue().image_propre();
   EXPECT_GT(pixels_couleur(image, propre, pixel(b), 3, kHistorique), 0);
-  for (auto* act : menu_releves()->actions()) EXPECT_NE(act->text(), QStringLiteral("Journal"));
+  auto* r = releves();
+  ASSERT_TRUE(r);
+  r->Onglets->setCurrentIndex(1);
+  EXPECT_TRUE(r->Releves_en_cours->isVisible());
+  EXPECT_FALSE(r->Journal->isVisible());
+  r->close();
   capturer(s().fenetre(), "tx25_traces_flotte");
 
   cliquer(pixel(b));

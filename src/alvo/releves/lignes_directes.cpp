@@ -115,4 +115,51 @@ int supprimer_positions(const fs::path& fichier,
   return static_cast<int>(lignes.size());
 }
 
+void lire_lignes(const fs::path& fichier, const std::vector<std::string>& champs,
+                 const std::function<void(std::int64_t, const std::vector<std::string>&)>& ligne) {
+  Base b(fichier);
+  std::string sql = "SELECT rowid";
+  for (const auto& c : champs) {
+    b.exiger(c);
+    sql += ", " + sq::quote_identifier(c);
+  }
+  auto st = b.preparer(sql + " FROM " + b.table() + " ORDER BY rowid");
+  std::vector<std::string> valeurs(champs.size());
+  int rc;
+  while ((rc = st.step()) == SQLITE_ROW) {
+    for (std::size_t i = 0; i < champs.size(); ++i) valeurs[i] = st.column_text(static_cast<int>(i) + 1);
+    ligne(st.column_int(0), valeurs);
+  }
+  b.verifier(rc);
+}
+
+void supprimer_lignes(const fs::path& fichier, const std::vector<std::int64_t>& rowids) {
+  Base b(fichier);
+  auto st = b.preparer("DELETE FROM " + b.table() + " WHERE rowid = ?");
+  for (const auto l : rowids) {
+    st.bind(1, l);
+    b.verifier(st.step());
+    st.reset();
+  }
+  b.valider();
+}
+
+void corriger_vents(const fs::path& fichier, double decalage, double facteur_vent, double facteur_loch) {
+  Base b(fichier);
+  for (const char* c : {"vent_apparent_origine", "vent_reel_origine", "vent_apparent_vitesse", "vent_reel_vitesse",
+                        "vitesse_surface"})
+    b.exiger(c);
+  auto st = b.preparer("UPDATE " + b.table() +
+                       " SET vent_apparent_origine = vent_apparent_origine + ?1,"
+                       " vent_reel_origine = vent_reel_origine + ?1,"
+                       " vent_apparent_vitesse = vent_apparent_vitesse * ?2,"
+                       " vent_reel_vitesse = vent_reel_vitesse * ?2,"
+                       " vitesse_surface = vitesse_surface * ?3");
+  st.bind(1, decalage);
+  st.bind(2, facteur_vent);
+  st.bind(3, facteur_loch);
+  b.verifier(st.step());
+  b.valider();
+}
+
 }  // namespace corvel::alvo::releves

@@ -4,8 +4,11 @@
 // or the erase of tens of thousands of readings quadratic; here each
 // operation is one pass in one transaction.
 #include <filesystem>
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "shared/types.hpp"
 
@@ -24,5 +27,18 @@ int supprimer_navire(const std::filesystem::path& fichier, std::string_view cham
 // "longitude"). Returns the number of rows deleted.
 int supprimer_positions(const std::filesystem::path& fichier,
                         const std::function<bool(std::string_view nom, const shared::t_position& p)>& supprimer);
+
+// Gives `ligne` the rowid and the texts of `champs` of every row, in table
+// order. Throws platform::TableError as above.
+void lire_lignes(const std::filesystem::path& fichier, const std::vector<std::string>& champs,
+                 const std::function<void(std::int64_t rowid, const std::vector<std::string>& valeurs)>& ligne);
+
+// Deletes the rows of these rowids, in one transaction.
+void supprimer_lignes(const std::filesystem::path& fichier, const std::vector<std::int64_t>& rowids);
+
+// Sensor corrections of every row, in one statement: `decalage` degrees
+// added to both wind directions, both wind speeds multiplied by
+// `facteur_vent` and the speed through the water by `facteur_loch`.
+void corriger_vents(const std::filesystem::path& fichier, double decalage, double facteur_vent, double facteur_loch);
 
 }  // namespace corvel::alvo::releves

@@ -8,19 +8,27 @@
 #include "alvo/noyau/etat_cycle.hpp"
 #include "alvo/noyau/fenetre_tx25.hpp"
 #include "alvo/noyau/registre.hpp"
+#include "alvo/dessin/copie_sqlite.hpp"
+#include "alvo/releves/analyse.hpp"
 #include "alvo/releves/gestion_releves.hpp"
 #include "alvo/releves/releves.hpp"
 #include "alvo/releves/schema_releves.hpp"
 #include "alvo/track/trace_historique.hpp"
+#include "platform/ini_file.hpp"
+#include "platform/paths.hpp"
+#include "platform/qt/process_start.hpp"
 #include "platform/registry.hpp"
 #include "shared/decimal_text.hpp"
 
 namespace corvel::alvo::releves {
 
+namespace fs = std::filesystem;
+
 namespace {
 
 const QString kLegende = QStringLiteral("Relevés");
 const QString kLegendeArchivage = QStringLiteral("Achivage des relevés");
+const QString kLegendeAnalyse = QStringLiteral("Preparation des relevés");
 constexpr std::string_view kEspacement = "deltreleves";
 // The GSM program leaves its message in the data directory.
 constexpr std::string_view kMessageGsm = "alvogsm.txt";
@@ -35,7 +43,8 @@ ModuleReleves::ModuleReleves(Contexte& c, journal::ModuleJournal& journal, mouil
       journal_(journal),
       trace_(trace),
       contexte_qt_(std::make_unique<QObject>()),
-      fenetre_(std::make_unique<ui::Treleves>(&c.fenetre)) {
+      fenetre_(std::make_unique<ui::Treleves>(&c.fenetre)),
+      preparation_(std::make_unique<ui::Tpreparation_releves>(&c.fenetre)) {
   auto* ctx = contexte_qt_.get();
   bouton_ = new QPushButton(kLegende);
   bouton_->setObjectName(QStringLiteral("Releves"));
@@ -77,6 +86,111 @@ ModuleReleves::ModuleReleves(Contexte& c, journal::ModuleJournal& journal, mouil
   };
   journal_.releve = [this] { releve_journal(); };
   montrer_mouillage();
+
+  QObject::connect(f.Analyser, &QPushButton::clicked, ctx, [this] { analyser(); });
+  auto& p = *preparation_;
+  QObject::connect(p.Rafraichir, &QPushButton::clicked, ctx, [this] {
+    try {
+      preparation_->charger(charger_releves(source_analyse_, c_.navire.nom));
+    } catch (const std::exception& e) {
+      alerter(kLegendeAnalyse, QString::fromUtf8(e.what()));
+    }
+  });
+  QObject::connect(p.Comparer_en_cours, &QPushButton::clicked, ctx, [this] { comparer_polaires(false); });
+  QObject::connect(p.Comparer_reference, &QPushButton::clicked, ctx, [this] { comparer_polaires(true); });
+  QObject::connect(p.Simulation, &QPushButton::clicked, ctx, [this] { simulation(); });
+  QObject::connect(&p, &QDialog::finished, ctx, [this] { fermer_analyse(); });
+  p.periode_changee = [this](const std::optional<std::pair<shared::DateTime, shared::DateTime>>& periode) {
+    if (trace_ && preparation_->isVisible()) trace_->set_periode_analyse(periode);
+  };
+}
+
+fs::path ModuleReleves::copie_travail() const { return platform::resolve_path(platform::common_folder(), "releves.db"); }
+
+void ModuleReleves::analyser() {
+  fs::path source;
+  if (trace_ && trace_->source() == track::SourceTrace::Journal) {
+    source = trace_->table_type(track::kTypeJournal);
+  } else {
+    try {
+      source = platform::IniFile(c_.chemin("sponsor.ini")).read_string("Journal", "Releves", "");
+    } catch (const std::exception&) {
+    }
+    if (source.empty()) source = fichier_releves(c_.dossier);
+  }
+  std::vector<ReleveAnalyse> releves;
+  try {
+    // The working copy is made again from the source at each opening.
+    fs::create_directories(copie_travail().parent_path());
+    dessin::copier_base(source, copie_travail());
+    releves = charger_releves(source, c_.navire.nom);
+  } catch (const std::exception& e) {
+    alerter(kLegendeAnalyse, QString::fromUtf8(e.what()));
+    return;
+  }
+  source_analyse_ = source;
+  polaires_avant_ = fenetre_->Enregistr_polaires->isChecked();
+  fenetre_->Enregistr_polaires->setChecked(true);
+  auto& p = *preparation_;
+  p.setWindowTitle(QString::fromStdString(source.string()) + QStringLiteral(" -") +
+                   QString::fromStdString(c_.navire.nom) + QStringLiteral("-"));
+  p.montrer_reglages(ReglagesAnalyse::lire(c_.registre));
+  p.show();
+  p.raise();
+  p.charger(std::move(releves));
+  try {
+    c_.registre.write_string(platform::kKeyCorvel, platform::kSectionAlvo, "Anfichier", source.string());
+  } catch (const std::exception&) {
+  }
+  fenetre_->close();
+}
+
+void ModuleReleves::comparer_polaires(bool reference) {
+  const fs::path copie = copie_travail();
+  int restants = 0;
+  try {
+    restants = preparer_copie(source_analyse_, copie, c_.navire.nom, preparation_->reglages());
+  } catch (const std::exception& e) {
+    alerter(kLegendeAnalyse, QString::fromUtf8(e.what()));
+    return;
+  }
+  if (restants == 0) return;  // nothing left to compare
+  if (comparer) comparer(copie, reference);
+  const fs::path classeur = platform::resolve_path(platform::common_folder(), "relevés.xls");
+  if (!fs::exists(classeur) || !platform::open_document(classeur.string()))
+    alerter(kLegendeAnalyse, QStringLiteral("Impossible d'ouvrir ") + QString::fromStdString(classeur.string()));
+}
+
+void ModuleReleves::simulation() {
+  const auto& p = *preparation_;
+  const fs::path util = c_.chemin("util");
+  try {
+    ecrire_parametres(platform::resolve_path(util, "parametres.txt"), c_.navire.nom, p.releves(),
+                      preparation_->fenetre_temps().dedans());
+  } catch (const std::exception& e) {
+    alerter(kLegendeAnalyse, QString::fromUtf8(e.what()));
+    return;
+  }
+  // The outside simulator reads that file from its own folder.
+  auto recherche = platform::ProgramSearch::current();
+  recherche.data_folder = c_.dossier;
+  const auto r = platform::start_program("\\util\\simu.exe", util, recherche);
+  if (r.status != platform::StartStatus::started)
+    alerter(kLegendeAnalyse, QStringLiteral("Le simulateur de relevés (util/simu) est introuvable"));
+}
+
+void ModuleReleves::fermer_analyse() {
+  try {
+    preparation_->reglages().ecrire(c_.registre);
+  } catch (const std::exception& e) {
+    if (c_.signaler) c_.signaler(e.what());
+  }
+  fenetre_->Enregistr_polaires->setChecked(polaires_avant_);
+  if (trace_) {
+    trace_->set_intervalle({});
+    trace_->set_periode_analyse(std::nullopt);
+  }
+  source_analyse_.clear();
 }
 
 void ModuleReleves::relier_trace() {
@@ -198,7 +312,10 @@ void ModuleReleves::enregistrer(Registre& r) {
     p_enregistrer();
   });
   r.demarrage([this] { montrer_mouillage(); });
-  r.fermeture("relevés", [this] { fenetre_->close(); });
+  r.fermeture("relevés", [this] {
+    preparation_->close();
+    fenetre_->close();
+  });
 }
 
 void ModuleReleves::releve_journal() {
@@ -252,6 +369,11 @@ void ModuleReleves::ouvrir() {
   afficher();
   fenetre_->show();
   fenetre_->raise();
+}
+
+void ModuleReleves::ouvrir_gestion() {
+  ouvrir();
+  fenetre_->Onglets->setCurrentWidget(fenetre_->Page_gestion);
 }
 
 void ModuleReleves::afficher() {

@@ -15,6 +15,7 @@
 #include "alvo/mouillage/module_mouillage.hpp"
 #include "alvo/navdata/module_marques.hpp"
 #include "alvo/noyau/contexte.hpp"
+#include "alvo/releves/ui/preparation_releves.hpp"
 #include "alvo/releves/ui/releves.hpp"
 #include "alvo/track/module_track.hpp"
 
@@ -38,6 +39,8 @@ class ModuleReleves : public Module {
   // "Supprimer les relevés" once the user said Yes.
   void effacer();
   void ouvrir();
+  // The window on its page "Gestion des relevés" (too many readings to close).
+  void ouvrir_gestion();
   // "Purger les relevés" with the window's spacing.
   void purger();
   // "Archiver les relevés" into a new file chosen by the user.
@@ -45,7 +48,21 @@ class ModuleReleves : public Module {
   // "Ajouter à une archive" chosen by the user.
   void ajouter_a_archive();
 
+  // "Analyser les releves": the analysis window on the history track's
+  // source (the logbook when chosen, else sponsor.ini's readings table).
+  void analyser();
+  // The analysis window's "Comparer…" buttons: the working copy prepared,
+  // handed to `comparer` (current or reference polars), then the workbook
+  // "relevés.xls" of the common folder opened.
+  void comparer_polaires(bool reference);
+  // The button without caption: "util/parametres.txt", then "util/simu".
+  void simulation();
+  // The polar comparison (set by the polar unit); none: the prepared copy
+  // is left for the workbook alone.
+  std::function<void(const std::filesystem::path& copie, bool reference)> comparer;
+
   ui::Treleves& fenetre() { return *fenetre_; }
+  ui::Tpreparation_releves& preparation() { return *preparation_; }
   QPushButton& bouton() { return *bouton_; }
 
   // Asks a Yes/No question; the message box by default, for the tests.
@@ -60,6 +77,8 @@ class ModuleReleves : public Module {
   void montrer_source();
   bool lire_espacement(double& espacement);
   QString dossier_archives() const;
+  void fermer_analyse();
+  std::filesystem::path copie_travail() const;
 
   Contexte& c_;
   mouillage::ModuleMouillage& mouillage_;
@@ -68,6 +87,9 @@ class ModuleReleves : public Module {
   track::ModuleTrace* trace_;
   std::unique_ptr<QObject> contexte_qt_;
   std::unique_ptr<ui::Treleves> fenetre_;
+  std::unique_ptr<ui::Tpreparation_releves> preparation_;
+  std::filesystem::path source_analyse_;
+  bool polaires_avant_ = false;  // "Enregistr. polaires" before the analysis
   QPushButton* bouton_ = nullptr;  // owned by the tab page
 };
 

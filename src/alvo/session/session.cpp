@@ -17,6 +17,7 @@
 #include <fstream>
 
 #include "alvo/aide/module_aide.hpp"
+#include "alvo/chartlink/module_chartlink.hpp"
 #include "alvo/charts/orthodromie.hpp"
 #include "alvo/common/message_info.hpp"
 #include "alvo/dessin/module_dessin.hpp"
@@ -38,6 +39,8 @@
 #include "alvo/session/installation.hpp"
 #include "alvo/releves/module_releves.hpp"
 #include "alvo/track/module_track.hpp"
+#include "alvo/tides/module_marees.hpp"
+#include "alvo/loupe/module_loupe.hpp"
 #include "platform/bus_client.hpp"
 #include "platform/ini_file.hpp"
 #include "platform/paths.hpp"
@@ -238,9 +241,24 @@ const std::vector<FicheModule>& Session::fiches_modules() {
        }},
       {"releves", releves::ModuleReleves::tables,
        [](Session& s) -> std::unique_ptr<Module> {
-         return std::make_unique<releves::ModuleReleves>(*s.contexte_, *s.journal_, *s.mouillage_,
-                                                         *s.marques_module_, s.trace_);
+         auto m = std::make_unique<releves::ModuleReleves>(*s.contexte_, *s.journal_, *s.mouillage_,
+                                                           *s.marques_module_, s.trace_);
+         s.releves_ = m.get();
+         return m;
        }},
+      {"loupe", loupe::ModuleLoupe::tables,
+       [](Session& s) -> std::unique_ptr<Module> {
+         return std::make_unique<loupe::ModuleLoupe>(*s.contexte_, *s.cibles_);
+       }},
+      {"tides", tides::ModuleMarees::tables,
+       [](Session& s) -> std::unique_ptr<Module> {
+         loupe::ModuleLoupe* l = nullptr;
+         for (auto& m : s.modules_)
+           if (auto* x = dynamic_cast<loupe::ModuleLoupe*>(m.get())) l = x;
+         return std::make_unique<tides::ModuleMarees>(*s.contexte_, l);
+       }},
+      {"chartlink", chartlink::ModuleLienCarte::tables,
+       [](Session& s) -> std::unique_ptr<Module> { return std::make_unique<chartlink::ModuleLienCarte>(*s.contexte_); }},
   };
   return fiches;
 }
@@ -468,11 +486,17 @@ void Session::erreur_cycle(const std::string& message) {
 
 void Session::disposition(int largeur, bool lancer_vevizode) {
   cibles_->ais().hide();
+  loupe::ModuleLoupe* loupe = nullptr;
+  for (auto& m : modules_)
+    if (auto* x = dynamic_cast<loupe::ModuleLoupe*>(m.get())) loupe = x;
+  if (loupe) loupe->fenetre().hide();
   poster_si_present(kTitreVevizode, platform::WM_CLOSE);
   fenetre_->resize(largeur, fenetre_->height());
   const bool etroite = largeur < taille_ecran().width() - 15;
   fenetre_->centrale_navigation->setVisible(!etroite);
   if (lancer_vevizode) platform::start_program(kCommandeVevizode, dossier_);
+  // wParam 1 also docks the magnifier at the right of the window.
+  if (lancer_vevizode && loupe) loupe->amarrer();
 }
 
 void Session::ouvrir_ports() {
@@ -600,7 +624,10 @@ void Session::appliquer_parametres(const parametres::ValeursGenerales& v, const 
   }
 }
 
-void Session::releve() {}
+// Fleet mode: the GSM side asks for a reading of the ship just read.
+void Session::releve() {
+  if (releves_) releves_->p_enregistrer();
+}
 
 void Session::supprimer_texte_gsm() { gsm::supprimer_texte_recu(dossier_); }
 
@@ -640,6 +667,7 @@ bool Session::fermer(bool forcee) {
         QMessageBox::information(fenetre_.get(), QStringLiteral("Contrôle système"),
                                  QStringLiteral("Votre fichier de relevés dépasse 5000 enregistrements\r"
                                                 "Vous devez l'archiver"));
+        if (releves_) releves_->ouvrir_gestion();
         return false;
       }
     } catch (const platform::TableError&) {
@@ -677,6 +705,11 @@ bool Session::fermer(bool forcee) {
       // The readings window writes the spacing it was given at once.
       reglages_.deltreleves =
           registre_.read_string(platform::kKeyCorvel, platform::kSectionAlvo, "deltreleves", reglages_.deltreleves);
+      // The magnifier writes its own place when it moves or closes.
+      for (auto [nom, valeur] : {std::pair{"toploupe", &reglages_.toploupe}, std::pair{"leftloupe", &reglages_.leftloupe},
+                                 std::pair{"widthloupe", &reglages_.widthloupe},
+                                 std::pair{"heightloupe", &reglages_.heightloupe}})
+        *valeur = registre_.read_integer(platform::kKeyCorvel, platform::kSectionAlvo, nom, *valeur);
       reglages_.freq_lecture_gps = boucle_->timer_lecture_gps.interval() / 1000;
       reglages_.declinaison = parametres_->declinaison();
       reglages_.calques = parametres_->visibilites();

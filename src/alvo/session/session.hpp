@@ -22,6 +22,7 @@
 #include "alvo/intake/module_lecture.hpp"
 #include "alvo/journal/module_journal.hpp"
 #include "alvo/mouillage/module_mouillage.hpp"
+#include "alvo/releves/module_releves.hpp"
 #include "alvo/track/module_track.hpp"
 #include "alvo/routes/module_routes.hpp"
 #include "alvo/navdata/module_marques.hpp"
@@ -90,6 +91,7 @@ class Session : public QObject, public ActionsSession {
   journal::ModuleJournal& journal() { return *journal_; }
   track::ModuleTrace& trace() { return *trace_; }
   mouillage::ModuleMouillage& mouillage() { return *mouillage_; }
+  releves::ModuleReleves& releves() { return *releves_; }
   navdata::ModuleMarques& module_marques() { return *marques_module_; }
   targets::ui::Tcible_radar& cible_radar() { return cibles_->cible_radar(); }
   alarms::ui::Talarmes& alarmes() { return alarmes_->fenetre(); }
@@ -182,6 +184,7 @@ class Session : public QObject, public ActionsSession {
   journal::ModuleJournal* journal_ = nullptr;
   track::ModuleTrace* trace_ = nullptr;
   mouillage::ModuleMouillage* mouillage_ = nullptr;
+  releves::ModuleReleves* releves_ = nullptr;
   parametres::ModuleParametres* parametres_ = nullptr;
   EtatCycle etat_;  // the cycle under way
   QPoint point_molette_{-1, -1};  // global pointer position of the last wheel turn

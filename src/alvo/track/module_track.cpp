@@ -1,8 +1,6 @@
 #include "alvo/track/module_track.hpp"
 
 #include <QAction>
-#include <QActionGroup>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
@@ -78,45 +76,12 @@ ModuleTrace::ModuleTrace(Contexte& c, interaction::ModuleInteraction& souris, Re
   analyse_->setObjectName(QStringLiteral("Analyse"));
   analyse_->setCheckable(true);
   QObject::connect(analyse_, &QAction::toggled, mess_date_.get(), [this](bool coche) { analyse_cochee(coche); });
-
-  // The history track's source, in the view menu until the readings window
-  // offers it.
-  menu_releves_ = new QMenu(kLegendeReleves, &c_.fenetre);
-  menu_releves_->setObjectName(QStringLiteral("Visualiser_releves"));
-  choix_ = new QActionGroup(menu_releves_);
-  choix_->setExclusive(true);
-  const std::pair<const char*, SourceTrace> choix[] = {{"Aucun ", SourceTrace::Aucun},
-                                                       {"Releves en cours", SourceTrace::RelevesEnCours},
-                                                       {"Archive sélectionnée", SourceTrace::Archive},
-                                                       {"Journal", SourceTrace::Journal}};
-  for (const auto& [texte, s] : choix) {
-    if (s == SourceTrace::Journal && c_.mode == Mode::Flotte) continue;
-    auto* a = menu_releves_->addAction(QString::fromUtf8(texte));
-    a->setCheckable(true);
-    a->setData(static_cast<int>(s));
-    choix_->addAction(a);
-    QObject::connect(a, &QAction::triggered, menu_releves_, [this, s = s] { choisir_source(s); });
-  }
-  menu_releves_->addSeparator();
-  auto* selection = menu_releves_->addAction(QStringLiteral("Sélectionner une archive"));
-  QObject::connect(selection, &QAction::triggered, menu_releves_, [this] {
-    const QString f = QFileDialog::getOpenFileName(&c_.fenetre, QStringLiteral("Sélectionner une archive"),
-                                                   QString::fromStdString(c_.chemin("Releves").string()),
-                                                   QStringLiteral("Base de données des relevés (*.db)"));
-    if (!f.isEmpty()) selectionner_archive(f.toStdString());
-  });
-  auto* definir = menu_releves_->addAction(QStringLiteral("Définir la trace"));
-  QObject::connect(definir, &QAction::triggered, menu_releves_, [this] { ouvrir_deftrace(); });
-  souris_.menus().affichage->addSeparator();
-  souris_.menus().affichage->addMenu(menu_releves_);
-  synchroniser_menu();
 }
 
 ModuleTrace::~ModuleTrace() {
   // The menus outlive the modules (they belong to the main window): what
   // calls back into this module goes with it.
   delete analyse_;
-  delete menu_releves_;
 }
 
 void ModuleTrace::redessiner() {
@@ -187,7 +152,6 @@ void ModuleTrace::choisir_source(SourceTrace s) {
     if (c_.signaler) c_.signaler(e.what());
   }
   historique_perime_ = true;
-  synchroniser_menu();
   redessiner();
 }
 
@@ -244,10 +208,6 @@ void ModuleTrace::set_periode_analyse(const std::optional<Periode>& p) {
 }
 
 void ModuleTrace::ouvrir_deftrace() { deftrace_->ouvrir(intervalle_); }
-
-void ModuleTrace::synchroniser_menu() {
-  for (auto* a : choix_->actions()) a->setChecked(a->data().toInt() == static_cast<int>(source_));
-}
 
 ModuleTrace::EtatFichier ModuleTrace::etat_source() const {
   EtatFichier e;

@@ -23,8 +23,6 @@
 #include "alvo/track/ui/mess_date.hpp"
 
 class QAction;
-class QActionGroup;
-class QMenu;
 
 namespace corvel::alvo::track {
 
@@ -56,6 +54,7 @@ class ModuleTrace : public Module {
   void set_intervalle(const Intervalle& i);
   // The analysis window's span, drawn in red; none when it is closed.
   void set_periode_analyse(const std::optional<Periode>& p);
+  const std::optional<Periode>& periode_analyse() const { return analyse_periode_; }
   void ouvrir_deftrace();
 
   // ---- record details ----
@@ -72,7 +71,6 @@ class ModuleTrace : public Module {
   ui::Tmess_date& mess_date() { return *mess_date_; }
   ui::Tdeftrace& deftrace() { return *deftrace_; }
   QAction* analyse() const { return analyse_; }
-  QMenu* menu_releves() const { return menu_releves_; }
   QTimer& timer_analyse() { return timer_analyse_; }
   QTimer& timer_repetiteurs() { return timer_repetiteurs_; }
   const TraceRecente& trace_recente() const { return recente_; }
@@ -85,7 +83,6 @@ class ModuleTrace : public Module {
   void dessiner_historique(charts::ContexteCalque& k);
   void analyse_cochee(bool coche);
   void rafraichir_analyse();
-  void synchroniser_menu();
   void poster_journaux();
 
   Contexte& c_;
@@ -119,8 +116,6 @@ class ModuleTrace : public Module {
   std::unique_ptr<ui::Tmess_date> mess_date_;
   std::unique_ptr<ui::Tdeftrace> deftrace_;
   QAction* analyse_ = nullptr;
-  QMenu* menu_releves_ = nullptr;
-  QActionGroup* choix_ = nullptr;
   QTimer timer_analyse_;        // 5000 ms, "Analyse" checked
   QTimer timer_repetiteurs_;    // one-shot 1000 ms after starting the repeaters
 };

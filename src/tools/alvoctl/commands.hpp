@@ -21,5 +21,7 @@ int cmd_ais_flotte(const Args& args);
 int cmd_nmea(const Args& args);
 int cmd_wp(const Args& args);
 int cmd_gpx(const Args& args);
+int cmd_maree(const Args& args);
+int cmd_enc(const Args& args);
 
 }  // namespace corvel::alvoctl

@@ -29,6 +29,8 @@ constexpr Command kCommands[] = {
     {"nmea", corvel::alvoctl::cmd_nmea, "nmea FILE"},
     {"wp", corvel::alvoctl::cmd_wp, "wp NOM LAT LON"},
     {"gpx", corvel::alvoctl::cmd_gpx, "gpx exporter FICHIER [ROUTE...] | gpx importer FICHIER"},
+    {"maree", corvel::alvoctl::cmd_maree, "maree PORT AAAA-MM-JJ [--complet] [--image F.png]"},
+    {"enc", corvel::alvoctl::cmd_enc, "enc cellules DIR | rendu DIR LAT LON ECHELLE LARGEUR HAUTEUR F.png | objets DIR LAT LON"},
 };
 
 int usage() {

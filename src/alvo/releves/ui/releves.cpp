@@ -119,6 +119,8 @@ Treleves::Treleves(QWidget* parent) : QDialog(parent) {
   lv->addWidget(Selectionner_archive);
   lv->addWidget(Definir_trace);
   pv->addLayout(lv);
+  Analyser = bouton_de(visualiser, "Analyser", QStringLiteral("Analyser les releves"));
+  pv->addWidget(Analyser);
   auto* le = new QHBoxLayout;
   le->addWidget(new QLabel(QStringLiteral("Distance minimum entre 2 points: "), visualiser));
   Edit_espacement = new QLineEdit(QStringLiteral("0,50"), visualiser);
@@ -130,6 +132,7 @@ Treleves::Treleves(QWidget* parent) : QDialog(parent) {
 
   // ---- "Gestion des relevés" ----
   auto* gestion = new QWidget;
+  Page_gestion = gestion;
   gestion->setObjectName(QStringLiteral("Gestion_releves"));
   Onglets->addTab(gestion, QStringLiteral("Gestion des relevés"));
   auto* pgest = new QVBoxLayout(gestion);

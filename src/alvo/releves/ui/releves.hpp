@@ -59,10 +59,12 @@ class Treleves : public QDialog {
   QPushButton* Selectionner_archive;
   QPushButton* Definir_trace;
   QLineEdit* Edit_espacement;  // "Distance minimum entre 2 points: "
+  QPushButton* Analyser;       // "Analyser les releves": the analysis window
   // A click in the spacing field (it chooses "Aucun ").
   std::function<void()> clic_espacement;
 
   // "Gestion des relevés".
+  QWidget* Page_gestion;
   QPushButton* Imprimer_en_cours;
   QPushButton* Imprimer_archive;
   QPushButton* Purger;

@@ -61,6 +61,13 @@ class Tx25Analyse : public Scenario {
     }
     tr.commit();
   }
+  void capturer(QWidget& w, const QString& nom) {
+    const QImage image = w.grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_GT(part_non_unie(image, image.pixel(image.width() - 1, image.height() - 1)), 0.01);
+    if (const char* dossier = std::getenv("CORVEL_CAPTURES_DIR"))
+      EXPECT_TRUE(image.save(QString::fromLocal8Bit(dossier) + "/" + nom + ".png"));
+  }
   static QString message() {
     QString texte;
     for (auto* w : QApplication::topLevelWidgets())
@@ -101,6 +108,7 @@ TEST_F(Tx25Analyse, TheAnalysisWalksTheShipsReadingsAndItsClosePutsThingsBack) {
   // One hour from the start: 10:00 to 11:00, five readings, 5, 6, 7, 5, 6.
   p.ScrollBar_intervalle->setValue(4);
   QTest::mouseClick(p.Debut, Qt::LeftButton);
+  capturer(p, "preparation_releves");
   EXPECT_EQ(p.Label_du->text(), QStringLiteral("Du: 01/06/2025 10:00:00"));
   EXPECT_EQ(p.Label_au->text(), QStringLiteral("Au: 01/06/2025 11:00:00"));
   EXPECT_EQ(p.Serie_valeurs->count(), 5);

@@ -26,7 +26,7 @@ qint64 ms(const shared::DateTime& d) {
       .toMSecsSinceEpoch();
 }
 
-QString dixiemes(int v, const char* unite) { return q(shared::format_fixed(v / 10.0, 1)) + QLatin1String(unite); }
+QString dixiemes(int v, const char* unite) { return q(shared::format_fixed(v / 10.0, 1)) + QString::fromUtf8(unite); }
 
 }  // namespace
 

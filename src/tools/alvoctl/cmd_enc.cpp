@@ -101,6 +101,7 @@ int rendu(const Args& a) {
   int argc = 1;
   char nom[] = "alvoctl";
   char* argv[] = {nom, nullptr};
+  dessiner_sans_ecran();
   QGuiApplication app(argc, argv);
   auto m = moteur(a[1]);
   if (!m) return 1;

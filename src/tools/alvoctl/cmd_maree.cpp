@@ -41,10 +41,7 @@ bool lire_date(const std::string& texte, int& a, int& m, int& j) {
 
 int dessiner(const std::string& fichier, const std::string& port, const std::string& date,
              const marees::JourMaree& jour) {
-  // Drawn without a screen when there is none.
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") == nullptr &&
-      std::getenv("WAYLAND_DISPLAY") == nullptr)
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+  dessiner_sans_ecran();
   std::unique_ptr<QApplication> app;
   if (QApplication::instance() == nullptr) {
     static int argc = 1;

@@ -24,4 +24,7 @@ int cmd_gpx(const Args& args);
 int cmd_maree(const Args& args);
 int cmd_enc(const Args& args);
 
+// Sets the off-screen platform when there is no display (pictures drawn without one).
+void dessiner_sans_ecran();
+
 }  // namespace corvel::alvoctl

@@ -128,7 +128,10 @@ const std::array kDefinitions = std::to_array<Definition>({
     {"EP2", 2, -5, 4, 1, 0, 0, {{{N_::M2, 1}, kRien, kRien}}},
     {"2N2", 2, -4, 2, 2, 0, 0, {{{N_::M2, 1}, kRien, kRien}}},
     {"MU2", 2, -4, 4, 0, 0, 0, {{{N_::M2, 1}, kRien, kRien}}},
-    {"3N2", 2, -4, 2, 2, 0, 0, {{{N_::M2, 1}, kRien, kRien}}},
+    // TICON-4 names four constituents by Doodson numbers of its own: 3N2
+    // 257.555 (MKS2's frequency), 3L2 265.555, T3 381.555, R3 383.555 (SK3).
+    // Their phases only make sense with those arguments.
+    {"3N2", 2, -2, 4, 0, 0, 0, {{{N_::M2, 1}, {N_::K2, 1}, kRien}}},
     {"N2", 2, -3, 2, 1, 0, 0, {{{N_::M2, 1}, kRien, kRien}}},
     {"NU2", 2, -3, 4, -1, 0, 0, {{{N_::M2, 1}, kRien, kRien}}},
     {"MA2", 2, -2, 1, 0, 0, 0, {{{N_::M2, 1}, kRien, kRien}}},
@@ -136,7 +139,7 @@ const std::array kDefinitions = std::to_array<Definition>({
     {"MB2", 2, -2, 3, 0, 0, 0, {{{N_::M2, 1}, kRien, kRien}}},
     {"LAMBDA2", 2, -1, 0, 1, 0, 180, {{{N_::M2, 1}, kRien, kRien}}},
     {"L2", 2, -1, 2, -1, 0, 180, {{{N_::L2, 1}, kRien, kRien}}},
-    {"3L2", 2, -1, 2, -1, 0, 180, {{{N_::L2, 1}, kRien, kRien}}},
+    {"3L2", 2, -1, 2, 0, 0, 0, {{{N_::L2, 1}, kRien, kRien}}},
     {"T2", 2, 0, -1, 0, 1, 0, {kRien, kRien, kRien}},
     {"S2", 2, 0, 0, 0, 0, 0, {kRien, kRien, kRien}},
     {"R2", 2, 0, 1, 0, -1, 180, {kRien, kRien, kRien}},
@@ -144,9 +147,9 @@ const std::array kDefinitions = std::to_array<Definition>({
     {"MKS2", 2, -2, 4, 0, 0, 0, {{{N_::M2, 1}, {N_::K2, 1}, kRien}}},
     {"2SM2", 2, 2, -2, 0, 0, 0, {{{N_::M2, -1}, kRien, kRien}}},
     {"M3", 3, -3, 3, 0, 0, 180, {{{N_::M3, 1}, kRien, kRien}}},
-    {"T3", 3, 0, -1, 0, 1, 180, {kRien, kRien, kRien}},
+    {"T3", 3, 0, -1, 0, 0, 0, {kRien, kRien, kRien}},
     {"S3", 3, 0, 0, 0, 0, 180, {kRien, kRien, kRien}},
-    {"R3", 3, 0, 1, 0, -1, 180, {kRien, kRien, kRien}},
+    {"R3", 3, 0, 1, 0, 0, -90, {{{N_::K1, 1}, kRien, kRien}}},
     {"MN4", 4, -5, 4, 1, 0, 0, {{{N_::M2, 2}, kRien, kRien}}},
     {"M4", 4, -4, 4, 0, 0, 0, {{{N_::M2, 2}, kRien, kRien}}},
     {"N4", 4, -6, 4, 2, 0, 0, {{{N_::M2, 2}, kRien, kRien}}},

@@ -1,5 +1,6 @@
 // The full harmonic prediction: every constituent of the installation's
-// sets is known, an unknown one is refused, and the extremes come within 3
+// sets is known, an unknown one is refused, the four constituents TICON-4
+// defines its own way have its arguments, and the extremes come within 3
 // minutes and 3 cm of an independent 50-constituent predictor.
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <numbers>
 #include <regex>
 #include <set>
 #include <string>
@@ -62,6 +64,41 @@ TEST_F(Complet, MeanLevelAndOneConstituent) {
   EXPECT_NEAR(s2.hauteur(jours_1970(2015, 3, 21) + 12.0 / 24), 1.0, 1e-9);
   EXPECT_EQ(jours_1970(1970, 1, 1), 0);
   EXPECT_EQ(jours_1970(2000, 3, 1), 11017);
+}
+
+// The argument V + u (degrees, 0..360) of a constituent at `jours`, read back
+// from two unit waves a quarter apart in phase.
+double argument(const std::string& onde, double jours) {
+  const double c = PredicteurComplet({{onde, 1000, 0}}, 0).hauteur(jours);
+  const double s = PredicteurComplet({{onde, 1000, 90}}, 0).hauteur(jours);
+  const double a = std::atan2(s, c) * 180 / std::numbers::pi;
+  return a < 0 ? a + 360 : a;
+}
+
+double ecart_angle(double a, double b) { return std::abs(std::remainder(a - b, 360.0)); }
+
+TEST(ArgumentsTicon, TheFourConstituentsTiconDefinesByItsOwnDoodsonNumbers) {
+  // Speeds (deg/h) of TICON-4's 3N2 257.555, 3L2 265.555, T3 381.555, R3 383.555.
+  struct Cas {
+    const char* onde;
+    double vitesse;
+  };
+  const double j = jours_1970(2015, 3, 21);
+  for (const Cas& c : {Cas{"3N2", 29.0662415}, Cas{"3L2", 29.5331208}, Cas{"T3", 44.9589314}, Cas{"R3", 45.0410686}}) {
+    const double avance = std::remainder(argument(c.onde, j + 1.0 / 24) - argument(c.onde, j), 360.0);
+    EXPECT_NEAR(avance, c.vitesse, 2e-3) << c.onde;  // nodal angles drift by up to 1.5e-3 deg/h
+  }
+  for (double jours : {j, j + 0.3, jours_1970(1995, 7, 12) + 0.7, jours_1970(2031, 1, 1)}) {
+    // 3N2 is MKS2's frequency, argument and nodal factor; R3 is SK3 = S2 + K1.
+    EXPECT_NEAR(PredicteurComplet({{"3N2", 1000, 40}}, 0).hauteur(jours),
+                PredicteurComplet({{"MKS2", 1000, 40}}, 0).hauteur(jours), 1e-12);
+    EXPECT_LT(ecart_angle(argument("R3", jours), argument("S2", jours) + argument("K1", jours)), 1e-6) << jours;
+  }
+  // At J2000 (T = 0, h = 280.46646, p = 83.35325 deg): T3 = 3T - h, no nodal
+  // term; 3L2 = 2T - s + 2h with L2's nodal angle, so 3L2 - L2 = p - 180.
+  const double j2000 = jours_1970(2000, 1, 1) + 0.5;
+  EXPECT_LT(ecart_angle(argument("T3", j2000), 79.53354), 1e-4);
+  EXPECT_LT(ecart_angle(argument("3L2", j2000) - argument("L2", j2000), 263.35325), 1e-4);
 }
 
 struct Pair {

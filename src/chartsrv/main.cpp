@@ -24,14 +24,9 @@ int main(int argc, char** argv) {
     corvel::chartsrv::ServeurCarte serveur(registre, std::filesystem::current_path(),
                                            corvel::platform::bus_runtime_folder(), tables);
     corvel::chartsrv::CMainFrame frame(serveur);
-    corvel::platform::BusEndpoint endpoint;
-    endpoint.register_title(sc::kTitre);
-    endpoint.set_handler([&frame](const corvel::platform::BusMessage& m) { return frame.message(m); });
-    frame.demarrer();
-    endpoint.set_ready(true);
-    const int status = app.exec();
-    endpoint.set_ready(false);
-    return status;
+    return corvel::platform::run_on_bus("chartsrv", sc::kTitre, nullptr,
+                                        [&frame](const corvel::platform::BusMessage& m) { return frame.message(m); },
+                                        [&frame] { frame.demarrer(); });
   } catch (const std::exception& e) {
     std::fprintf(stderr, "chartsrv: %s\n", e.what());
     return 1;

@@ -21,18 +21,7 @@ int main(int argc, char** argv) {
 
   const QRect g = QGuiApplication::primaryScreen()->geometry();
   corvel::repetiteurs::Tvoile form({std::filesystem::current_path(), *mode, {g.width(), g.height()}});
-  corvel::platform::BusEndpoint endpoint;
-  try {
-    endpoint.register_title(titre);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "repetiteurs: %s\n", e.what());
-    return 1;
-  }
-  endpoint.attach_window(&form);
-  endpoint.set_handler([&form](const corvel::platform::BusMessage& m) { return form.message(m); });
-  form.show();
-  endpoint.set_ready(true);
-  const int status = app.exec();
-  endpoint.set_ready(false);
-  return status;
+  return corvel::platform::run_on_bus("repetiteurs", titre, &form,
+                                      [&form](const corvel::platform::BusMessage& m) { return form.message(m); },
+                                      [&form] { form.show(); });
 }

@@ -1,8 +1,10 @@
 #include "platform/qt/bus_endpoint.hpp"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 
 #include "platform/text.hpp"
@@ -153,6 +155,24 @@ bool BusEndpoint::handle_window_control(const BusMessage& message, std::int64_t&
   }
   result = 1;
   return true;
+}
+
+int run_on_bus(std::string_view program, std::string_view title, QWidget* window, BusEndpoint::Handler handler,
+               const std::function<void()>& show) {
+  BusEndpoint endpoint;
+  try {
+    endpoint.register_title(title);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(program.size()), program.data(), e.what());
+    return 1;
+  }
+  if (window) endpoint.attach_window(window);
+  endpoint.set_handler(std::move(handler));
+  show();
+  endpoint.set_ready(true);
+  const int status = QCoreApplication::exec();
+  endpoint.set_ready(false);
+  return status;
 }
 
 }  // namespace corvel::platform

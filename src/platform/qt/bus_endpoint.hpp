@@ -70,4 +70,11 @@ class BusEndpoint : public QObject {
   bool ready_ = false;
 };
 
+// A program's main loop on the bus: registers `title` (a program already
+// holding it: the reason on stderr after `program`, exit status 1), gives
+// `handler` the messages and `window` the window-control ones, runs `show`,
+// then the event loop while ready. Returns the exit status.
+int run_on_bus(std::string_view program, std::string_view title, QWidget* window, BusEndpoint::Handler handler,
+               const std::function<void()>& show);
+
 }  // namespace corvel::platform

@@ -103,8 +103,13 @@ PanneauCarte::PanneauCarte(VueCarte& vue, NavigationCarte& navigation, QWidget* 
 
   image_ = new ImageCarte(vue_, this);
   connect(image_, &ImageCarte::taille_changee, this, [this] {
+    // Before the ship's first position is drawn its place is not known: a
+    // resize then (the repeaters docking at start) keeps the chart's centre.
     if (vue_.carte().charge()) {
-      navigation_.centrage(vue_.navire.position);
+      if (vue_.navire.connu)
+        navigation_.centrage(vue_.navire.position);
+      else
+        navigation_.centrage_carte();
     }
     image_->update();
   });

@@ -137,6 +137,11 @@ struct Table::Impl {
 
   std::vector<std::int64_t> rows;  // visible rowids, in record order
   int pos = 0;                     // index in rows of the current record
+  // Opening leaves the row list unread, so that a filter set at once reads
+  // only its own rows; read later, it keeps to the rows there at the opening
+  // (rowids up to opening_bound; none when the table was empty).
+  bool deferred = false;
+  std::optional<std::int64_t> opening_bound;
   bool at_eof = true;
   bool at_bof = true;
 
@@ -158,13 +163,23 @@ struct Table::Impl {
     return st;
   }
 
-  std::string where_clause() const {
+  // The filter's conditions joined by AND; empty without a filter.
+  std::string filter_terms() const {
     std::string w;
     for (std::size_t i = 0; i < filter.size(); ++i) {
-      w += i == 0 ? " WHERE " : " AND ";
+      if (i) w += " AND ";
       w += sqlite::quote_identifier(fields[static_cast<std::size_t>(filter[i].first)].name) + " IS ?";
     }
     return w;
+  }
+
+  std::string where_clause() const {
+    std::string w = filter_terms();
+    return w.empty() ? w : " WHERE " + w;
+  }
+
+  void bind_filter(sqlite::Statement& st, int first_index) const {
+    for (std::size_t i = 0; i < filter.size(); ++i) bind_value(st, first_index + static_cast<int>(i), filter[i].second);
   }
 
   std::string order_clause() const {
@@ -180,15 +195,110 @@ struct Table::Impl {
   bool has_current() const { return !rows.empty(); }
   std::int64_t current_rowid() const { return rows[static_cast<std::size_t>(pos)]; }
 
-  void load_rows() {
-    auto st = prepare("SELECT rowid FROM " + table + where_clause() + order_clause());
-    for (std::size_t i = 0; i < filter.size(); ++i) bind_value(st, static_cast<int>(i) + 1, filter[i].second);
+  // Reads the visible rowids; with `bound`, only those up to it.
+  void load_rows(std::optional<std::int64_t> bound = std::nullopt) {
+    std::string where = where_clause();
+    if (bound) where += (where.empty() ? " WHERE" : " AND") + std::string(" rowid <= ?");
+    auto st = prepare("SELECT rowid FROM " + table + where + order_clause());
+    bind_filter(st, 1);
+    if (bound) st.bind(static_cast<int>(filter.size()) + 1, *bound);
+    deferred = false;
     std::vector<std::int64_t> fresh;
     int rc;
     while ((rc = st.step()) == SQLITE_ROW) fresh.push_back(st.column_int(0));
     if (rc != SQLITE_DONE) fail_sql(rc);
     rows = std::move(fresh);
     cached_rowid = -1;
+  }
+
+  // Reads the row list left unread by the opening, the cursor on the first
+  // record as the opening puts it.
+  void ready() {
+    if (!deferred) return;
+    if (opening_bound) {
+      load_rows(opening_bound);
+    } else {
+      deferred = false;
+      rows.clear();
+      cached_rowid = -1;
+    }
+    pos = 0;
+    at_bof = true;
+    at_eof = rows.empty();
+  }
+
+  bool passes_filter(std::int64_t rowid) const {
+    if (filter.empty()) return true;
+    auto st = prepare("SELECT 1 FROM " + table + " WHERE rowid = ? AND " + filter_terms());
+    st.bind(1, rowid);
+    bind_filter(st, 2);
+    int rc = st.step();
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail_sql(rc);
+    return rc == SQLITE_ROW;
+  }
+
+  // Puts the written row `rowid` in its place in the list (taking out its old
+  // place unless `fresh`), or leaves it out when the filter hides it, without
+  // reading the other rows again: the list is in rowid order without a key,
+  // and a binary search on the key values of a few rows finds the place with
+  // one. Returns false when a row of the list is gone: the list must then be
+  // read again.
+  bool place(std::int64_t rowid, bool fresh) {
+    if (!fresh) {
+      if (auto it = std::find(rows.begin(), rows.end(), rowid); it != rows.end()) rows.erase(it);
+    }
+    cached_rowid = -1;
+    if (!passes_filter(rowid)) {
+      pos = std::clamp(pos, 0, std::max(0, static_cast<int>(rows.size()) - 1));
+      return true;
+    }
+    std::size_t at = rows.size();
+    if (key.empty()) {
+      if (!rows.empty() && rowid < rows.back())
+        at = static_cast<std::size_t>(std::lower_bound(rows.begin(), rows.end(), rowid) - rows.begin());
+    } else {
+      std::string cols;
+      for (std::size_t i = 0; i < key.size(); ++i) cols += (i ? ", " : "") + sqlite::quote_identifier(key[i]);
+      auto st = prepare("SELECT " + cols + " FROM " + table + " WHERE rowid = ?");
+      auto read_key = [&](std::int64_t id, std::vector<Value>& out) {
+        st.bind(1, id);
+        int rc = st.step();
+        out.clear();
+        if (rc == SQLITE_ROW)
+          for (std::size_t i = 0; i < key.size(); ++i) out.push_back(column_value(st, static_cast<int>(i)));
+        st.reset();
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail_sql(rc);
+        return rc == SQLITE_ROW;
+      };
+      std::vector<Value> mine, theirs;
+      if (!read_key(rowid, mine)) return false;
+      std::size_t lo = 0, hi = rows.size();
+      while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (!read_key(rows[mid], theirs)) return false;
+        int c = 0;
+        for (std::size_t i = 0; i < key.size() && c == 0; ++i) c = table_values::compare(theirs[i], mine[i]);
+        if (c < 0 || (c == 0 && rows[mid] < rowid)) lo = mid + 1;
+        else hi = mid;
+      }
+      at = lo;
+    }
+    rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(at), rowid);
+    pos = static_cast<int>(at);
+    return true;
+  }
+
+  // Whether posting the edit can move the record or hide it: a key or filter
+  // field changed.
+  bool edit_moves_record() const {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (!changed[i]) continue;
+      for (auto& [f, v] : filter)
+        if (static_cast<std::size_t>(f) == i) return true;
+      for (auto& k : key)
+        if (fold_case(k) == fold_case(fields[i].name)) return true;
+    }
+    return false;
   }
 
   // Re-reads the rows and stays on `rowid` when it is still there, else on
@@ -258,7 +368,10 @@ struct Table::Impl {
     return row;
   }
 
-  const std::vector<Value>& record() const { return state == State::Browse ? current() : buffer; }
+  const std::vector<Value>& record() {
+    ready();
+    return state == State::Browse ? current() : buffer;
+  }
 
   void check_browse_mode(Table& self) {
     if (state != State::Browse) self.post();
@@ -365,9 +478,14 @@ Table Table::open(const std::filesystem::path& file) {
     }
   }
   impl->db.exec("PRAGMA synchronous=NORMAL");
-  Table t(std::move(impl));
-  t.first();
-  return t;
+  {
+    auto st = impl->prepare("SELECT max(rowid) FROM " + impl->table);
+    int rc = st.step();
+    if (rc != SQLITE_ROW) impl->fail_sql(rc);
+    if (st.column_type(0) != SQLITE_NULL) impl->opening_bound = st.column_int(0);
+  }
+  impl->deferred = true;
+  return Table(std::move(impl));
 }
 
 const std::filesystem::path& Table::path() const { return impl_->file; }
@@ -402,6 +520,7 @@ void Table::last() {
 
 void Table::next() {
   impl_->check_browse_mode(*this);
+  impl_->ready();
   impl_->at_bof = false;
   if (impl_->pos + 1 < static_cast<int>(impl_->rows.size())) ++impl_->pos;
   else impl_->at_eof = true;
@@ -409,24 +528,41 @@ void Table::next() {
 
 void Table::prior() {
   impl_->check_browse_mode(*this);
+  impl_->ready();
   impl_->at_eof = false;
   if (impl_->pos > 0 && !impl_->rows.empty()) --impl_->pos;
   else impl_->at_bof = true;
 }
 
-bool Table::eof() const { return impl_->at_eof; }
-bool Table::bof() const { return impl_->at_bof; }
-bool Table::is_empty() const { return impl_->rows.empty(); }
+bool Table::eof() const {
+  impl_->ready();
+  return impl_->at_eof;
+}
 
-int Table::record_count() const { return static_cast<int>(impl_->rows.size()); }
+bool Table::bof() const {
+  impl_->ready();
+  return impl_->at_bof;
+}
+
+bool Table::is_empty() const {
+  impl_->ready();
+  return impl_->rows.empty();
+}
+
+int Table::record_count() const {
+  impl_->ready();
+  return static_cast<int>(impl_->rows.size());
+}
 
 int Table::record_number() const {
   if (impl_->state == State::Insert) return 0;
+  impl_->ready();
   return impl_->rows.empty() ? 0 : impl_->pos + 1;
 }
 
 void Table::move_to(int record_number) {
   impl_->check_browse_mode(*this);
+  impl_->ready();
   int n = static_cast<int>(impl_->rows.size());
   if (record_number < 1 || record_number > n)
     fail(impl_->file, "enregistrement " + std::to_string(record_number) + " inexistant");
@@ -436,6 +572,7 @@ void Table::move_to(int record_number) {
 
 void Table::refresh() {
   impl_->check_browse_mode(*this);
+  impl_->ready();
   impl_->reload_keeping(impl_->has_current() ? impl_->current_rowid() : -1);
 }
 
@@ -460,9 +597,8 @@ bool Table::locate(std::string_view field, const Value& value) {
   where += where.empty() ? " WHERE " : " AND ";
   where += sqlite::quote_identifier(impl_->fields[static_cast<std::size_t>(idx)].name) + " IS ?";
   auto st = impl_->prepare("SELECT rowid FROM " + impl_->table + where + impl_->order_clause() + " LIMIT 1");
-  int n = 1;
-  for (auto& [i, v] : impl_->filter) bind_value(st, n++, v);
-  bind_value(st, n, table_values::convert(impl_->fields[static_cast<std::size_t>(idx)], value, impl_->file));
+  impl_->bind_filter(st, 1);
+  bind_value(st, static_cast<int>(impl_->filter.size()) + 1, table_values::convert(impl_->fields[static_cast<std::size_t>(idx)], value, impl_->file));
   int rc = st.step();
   if (rc == SQLITE_DONE) return false;
   if (rc != SQLITE_ROW) impl_->fail_sql(rc);
@@ -515,6 +651,7 @@ void Table::append() {
 
 void Table::edit() {
   if (impl_->state != State::Browse) return;
+  impl_->ready();
   if (!impl_->has_current()) {
     append();
     return;
@@ -530,6 +667,7 @@ void Table::edit() {
 void Table::post() {
   auto& d = *impl_;
   if (d.state == State::Browse) return;
+  d.ready();
   std::int64_t rowid = 0;
   std::optional<std::vector<Value>> written;  // the edited row as re-read
   if (d.state == State::Insert) {
@@ -553,22 +691,17 @@ void Table::post() {
     written = d.update_changed_fields();
     rowid = d.editing_rowid;
   }
-  bool appended = d.state == State::Insert;
+  const bool appended = d.state == State::Insert;
+  const bool moves = appended || d.edit_moves_record();
   d.state = State::Browse;
   d.buffer.clear();
   d.changed.clear();
-  if (appended && d.key.empty() && d.filter.empty() && (d.rows.empty() || rowid > d.rows.back())) {
-    // Insertion order: a new rowid is above every other, so the record goes
-    // last and the other rows need not be read again.
-    d.rows.push_back(rowid);
-    d.pos = static_cast<int>(d.rows.size()) - 1;
-    d.cached_rowid = -1;
-  } else {
-    d.reload_keeping(rowid);
-    if (written && d.has_current() && d.current_rowid() == rowid) {
-      d.cached = std::move(*written);
-      d.cached_rowid = rowid;
-    }
+  // The list is kept up to date rather than read again: reading it costs as
+  // many rows as the table holds, however few the filter shows.
+  if (moves && !d.place(rowid, appended)) d.reload_keeping(rowid);
+  if (written && d.has_current() && d.current_rowid() == rowid) {
+    d.cached = std::move(*written);
+    d.cached_rowid = rowid;
   }
   d.at_bof = d.at_eof = d.rows.empty();
 }
@@ -586,6 +719,7 @@ void Table::remove() {
     return;
   }
   cancel();
+  d.ready();
   if (!d.has_current()) fail(d.file, "aucun enregistrement à supprimer");
   auto st = d.prepare("DELETE FROM " + d.table + " WHERE rowid = ?");
   st.bind(1, d.current_rowid());
@@ -593,7 +727,8 @@ void Table::remove() {
   if (rc != SQLITE_DONE) d.fail_sql(rc);
   st = sqlite::Statement();
   int at = d.pos;
-  d.load_rows();
+  d.rows.erase(d.rows.begin() + at);
+  d.cached_rowid = -1;
   d.pos = std::clamp(at, 0, std::max(0, static_cast<int>(d.rows.size()) - 1));
   d.at_eof = at >= static_cast<int>(d.rows.size());
   d.at_bof = d.rows.empty();
@@ -645,6 +780,7 @@ TableTransaction::~TableTransaction() {
   d.db.exec("ROLLBACK");
   // The cursor may stand on rows that the rollback took away.
   try {
+    d.ready();
     d.reload_keeping(d.has_current() ? d.current_rowid() : -1);
     d.at_bof = d.at_eof = d.rows.empty();
   } catch (...) {

@@ -7,6 +7,12 @@
 // Record order is the primary key's order when the table has one, otherwise
 // insertion order. Record numbers are 1-based positions in that order, counted
 // among the records that pass the filter.
+//
+// The cursor keeps the list of the records it shows: opening, first(),
+// last(), a filter, locate() and refresh() read it from the file (a filter
+// reads only its records when an index covers its field, see
+// table_index.hpp); the cursor's own appends, edits and deletions update it
+// in place, whatever the table's size.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -56,8 +62,11 @@ class Table {
  public:
   enum class State { Browse, Insert, Edit };
 
-  // Opens an existing table file. Throws TableError when the file is missing,
-  // is not a database, or does not hold exactly one table.
+  // Opens an existing table file, on its first record. The records shown are
+  // those in the file at the opening; the list is read on first use, so that
+  // a filter set at once reads only its own records. Throws TableError when
+  // the file is missing, is not a database, or does not hold exactly one
+  // table.
   static Table open(const std::filesystem::path& file);
   // Creates the file with the schema when it does not exist, then opens it.
   static Table open_or_create(const std::filesystem::path& file, const TableSchema& schema);

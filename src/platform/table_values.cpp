@@ -161,4 +161,28 @@ bool to_boolean(const Value& value, const std::filesystem::path& file, std::stri
   bad_value(file, field, "« " + s + " » n'est pas une valeur booléenne valide");
 }
 
+int compare(const Value& a, const Value& b) {
+  auto rank = [](const Value& v) {
+    if (std::holds_alternative<std::monostate>(v)) return 0;
+    return std::holds_alternative<std::string>(v) ? 2 : 1;
+  };
+  const int ra = rank(a), rb = rank(b);
+  if (ra != rb) return ra < rb ? -1 : 1;
+  if (ra == 0) return 0;
+  if (ra == 2) {
+    const int c = std::get<std::string>(a).compare(std::get<std::string>(b));
+    return c < 0 ? -1 : c > 0;
+  }
+  if (std::holds_alternative<std::int64_t>(a) && std::holds_alternative<std::int64_t>(b)) {
+    const auto x = std::get<std::int64_t>(a), y = std::get<std::int64_t>(b);
+    return x < y ? -1 : x > y;
+  }
+  auto number = [](const Value& v) {
+    return std::holds_alternative<double>(v) ? static_cast<long double>(std::get<double>(v))
+                                             : static_cast<long double>(std::get<std::int64_t>(v));
+  };
+  const long double x = number(a), y = number(b);
+  return x < y ? -1 : x > y;
+}
+
 }  // namespace corvel::platform::table_values

@@ -21,4 +21,8 @@ double to_float(const Value& value, const std::filesystem::path& file, std::stri
 std::int64_t to_integer(const Value& value, const std::filesystem::path& file, std::string_view field);
 bool to_boolean(const Value& value, const std::filesystem::path& file, std::string_view field);
 
+// SQLite's ORDER BY for stored values (-1, 0, 1): nulls, then numbers by
+// value, then texts byte by byte (the fields declare no collation).
+int compare(const Value& a, const Value& b);
+
 }  // namespace corvel::platform::table_values

@@ -46,8 +46,7 @@ void entree_journal_auto(std::string_view nom, const std::filesystem::path& jour
     precedente.latitude = journal.as_float("Latitude");
     precedente.longitude = journal.as_float("Longitude");
   }
-  // The new entry is the ship's: appended under the ship's filter, the post
-  // re-reads the ship's entries only, not every ship's.
+  // The new entry is the ship's: appended under the ship's filter.
   journal.append();
   {
     Table historique = Table::open(historique_file);

@@ -5,6 +5,7 @@
 #include "alvo/journal/schema_journal.hpp"
 #include "alvo/journal/texte_champ.hpp"
 #include "platform/paths.hpp"
+#include "platform/table_index.hpp"
 #include "shared/journal_auto.hpp"
 
 namespace corvel::alvo::journal {
@@ -20,10 +21,9 @@ void supprimer_navire(const fs::path& fichier, std::string_view nom) {
   auto t = platform::Table::open(fichier);
   platform::TableTransaction tx(t);
   t.set_filter({{std::string(kIdentification), platform::Value(std::string(nom))}});
-  while (!t.is_empty()) {
-    t.first();
-    t.remove();
-  }
+  // From the last: each removal then leaves the next one current at once.
+  t.last();
+  while (!t.is_empty()) t.remove();
   tx.commit();
 }
 
@@ -34,6 +34,9 @@ bool entree_auto(Mode mode, const fs::path& dossier, std::string_view nom, const
   if (mode == Mode::Flotte) return false;
   const auto fichier = fichier_journal(dossier);
   if (!fs::exists(fichier)) platform::Table::create(fichier, schema_journal());
+  // The ship's last entry is found under its filter: indexed, that reads the
+  // ship's entries only, not every ship's.
+  platform::ensure_index(fichier, {std::string(kIdentification)});
   shared::entree_journal_auto(nom, fichier, historique, e);
   if (releve) releve();
   return true;

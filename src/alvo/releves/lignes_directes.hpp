@@ -1,8 +1,7 @@
 #pragma once
-// Row deletions in bulk on a one-table file. The table layer deletes one row
-// at a time and reads its row list again after each, which makes the purge
-// or the erase of tens of thousands of readings quadratic; here each
-// operation is one pass in one transaction.
+// Row work in bulk on a one-table file: the purge, the erase of a ship and
+// the analysis's corrections of tens of thousands of readings, each one SQL
+// pass in one transaction rather than one table-layer call per row.
 #include <filesystem>
 #include <cstdint>
 #include <functional>

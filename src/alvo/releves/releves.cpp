@@ -6,6 +6,7 @@
 #include "alvo/releves/schema_releves.hpp"
 #include "platform/paths.hpp"
 #include "platform/table.hpp"
+#include "platform/table_index.hpp"
 #include "shared/contrats/cp1252.hpp"
 #include "shared/conversion.hpp"
 #include "shared/journal_auto.hpp"
@@ -67,6 +68,9 @@ Releve p_enregistrer(const fs::path& dossier, const fs::path& historique, const 
                      const fs::path& message_gsm) {
   const auto fichier = fichier_releves(dossier);
   Table t = Table::open_or_create(fichier, schema_releves());
+  // The ship's previous reading is found under its filter: indexed, that
+  // reads the ship's readings only, not every ship's.
+  platform::ensure_index(fichier, {std::string(kIdentification)});
 
   // 1. The ship's previous reading, or here and a log of 0.
   shared::t_position precedente = s.position;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs, builds (Release), lays out the demo installation and starts the suite in it.
 #   scripts/demo.sh                 everything, demo installation in ./demo
-#   scripts/demo.sh --layout DIR    only lay the demo installation out in DIR
+#   scripts/demo.sh --layout DIR    only lay the demo installation out in DIR and
+#                                   name it in "ALVO DIR" (the package's first start)
 # The boat moves without instruments: a recorded voyage is replayed into a
 # pseudo-terminal that the demo maps to COM1, with the GPS intake on; an AIS
 # receiver on COM2 hears a few vessels sailing around the voyage (alvoctl
@@ -51,6 +52,13 @@ layout() {
   [ -e "$dir/cartes/courants/bdcourants.db" ] || /usr/bin/python3 "$root/scripts/make_demo_atlas.py" "$dir"
   # The demo satellite picture is offered by the magnifier ("Photos satellites").
   sqlite3 "$dir/bd/cartes.db" "UPDATE cartes SET Visible = 1 WHERE Carte = 'SATGAVRE'"
+  # Registered as the updater looks for it: the program "alvo" in the folder
+  # and the folder named by "ALVO DIR" of the registry in use (the user's for
+  # the package, the demo's own for the demo).
+  local programmes
+  programmes=$(cd "$(dirname "$alvoctl")" && pwd)
+  [ ! -x "$programmes/Alvo" ] || ln -sfn "$programmes/Alvo" "$dir/Alvo"
+  "$alvoctl" registre 'Software\Corvel' '' 'ALVO DIR' "$(cd "$dir" && pwd)" >/dev/null
   echo "Installation de démonstration : $dir"
 }
 
@@ -88,6 +96,47 @@ elif ! grep -q '^Texte1=' "$demo/sponsor.ini"; then
   fi
 fi
 printf '[Sponsor]\nVersion=Alvo 3G démonstration\nPossible=NON\n' >"$demo/updater.ini"
+
+# The strip beside the chart opens on its route page ("Index" 7) with the
+# gauges the replayed voyage feeds. A boat's choice of gauges holds for the
+# screen width it was made on ("Ecran" of bd/capteurs.db): the demo makes it
+# for this X screen's width, once; a choice made since in the strip is kept.
+grep -q '^\[Journal\]' "$demo/sponsor.ini" || printf '[Journal]\nIndex=7\n' >>"$demo/sponsor.ini"
+largeur_ecran() {
+  [ -n "${DISPLAY:-}" ] || return 0
+  if command -v xdpyinfo >/dev/null; then
+    xdpyinfo 2>/dev/null | awk '/dimensions:/ && !n++ { split($2, d, "x"); print d[1] }' || true
+  elif command -v xwininfo >/dev/null; then
+    xwininfo -root 2>/dev/null | awk '/Width:/ && !n++ { print $2 }' || true
+  fi
+}
+largeur=$(largeur_ecran)
+if [[ "$largeur" =~ ^[0-9]+$ ]]; then
+  # The columns the strip declares for bd/capteurs.db: alarm board, then one
+  # boolean per gauge, in the order of its pages.
+  jauges=(historique_vent_apparent vent_apparent pression_atmospherique historique_vent_reel vent_reel
+          temperature_air moteur_1 temperature_moteur_1 pression_huile_moteur_1 moteur_2
+          temperature_moteur_2 pression_huile_moteur_2 Batterie_1 Batterie_2 Generateur_1 Reservoir_fuel
+          Batterie_3 Batterie_4 Reservoir_eau Generateur_2 Cap_fond Ecart_de_route Vitesse_fond
+          Cap_surface Vitesse_surface Sondeur Temperature_eau Angle_de_barre)
+  # What the voyage's fixes and the active waypoint feed: the course, the
+  # waypoint's bearing and cross-track, the speed over ground.
+  cochees=(Cap_fond Ecart_de_route Vitesse_fond)
+  colonnes='"Identification" VARCHAR(20), "Ecran" REAL'
+  for i in 1 2 3 4; do colonnes+=", \"AL${i}_X\" INTEGER, \"AL${i}_Y\" INTEGER"; done
+  for i in 1 2; do colonnes+=", \"RE${i}_X\" INTEGER, \"RE${i}_Y\" INTEGER"; done
+  for i in 1 2 3 4; do colonnes+=", \"Alarme$i\" VARCHAR(20)"; done
+  for i in 1 2; do colonnes+=", \"Relais$i\" VARCHAR(20)"; done
+  colonnes+=', "Fond" INTEGER'
+  for j in "${jauges[@]}"; do colonnes+=", \"$j\" BOOLEAN"; done
+  noms='"Identification", "Ecran", "Alarme1", "Alarme2", "Alarme3", "Alarme4", "Relais1", "Relais2", "Fond"'
+  valeurs="'Sans nom', $largeur, 'AL1', 'AL2', 'AL3', 'AL4', 'Relais 1', 'Relais 2', 0"
+  for j in "${cochees[@]}"; do noms+=", \"$j\""; valeurs+=", 1"; done
+  sqlite3 "$demo/bd/capteurs.db" "PRAGMA journal_mode=WAL;
+    CREATE TABLE IF NOT EXISTS capteurs ($colonnes);
+    INSERT INTO capteurs ($noms) SELECT $valeurs
+      WHERE NOT EXISTS (SELECT 1 FROM capteurs WHERE Identification = 'Sans nom');" >/dev/null
+fi
 
 pids=()
 stop_demo() {

@@ -14,7 +14,7 @@ PACKAGES=(
   # test peers
   socat proj-bin libproj-dev proj-data gpsd-clients python3 python3-pyftpdlib
   python3-nmea2 geographiclib-tools python3-gpxpy gpsbabel gdal-bin openssl
-  python3-pil python3-openssl
+  python3-pil python3-openssl x11-utils
   # package checks
   lintian desktop-file-utils dpkg-dev file
   # fuzz targets

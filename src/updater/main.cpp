@@ -6,18 +6,22 @@
 #include <QMessageBox>
 
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <iostream>
+#include <string_view>
 
+#include "platform/qt/bus_endpoint.hpp"
 #include "platform/registry.hpp"
-#include "shared/registre.hpp"
 #include "updater/fenetre_mise_a_jour.hpp"
+#include "updater/installation.hpp"
 #include "updater/verifier.hpp"
 
 namespace {
 
+constexpr std::string_view kTitre = "Mise à jour Alvo";
 constexpr const char* kSansInstallation =
-    "Installation Alvo introuvable : la valeur « ALVO DIR » du registre ne mène à aucun dossier ALVO";
+    "Installation Alvo introuvable : la valeur « ALVO DIR » du registre ne mène à aucune installation ALVO";
 
 }  // namespace
 
@@ -29,7 +33,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const platform::Registry registre;
-  const auto installation = shared::dossier_installation(registre, shared::DepartRecherche::DossierParent);
+  const auto installation = updater::trouver_installation(registre);
   const auto reglages = installation
                             ? updater::lire_reglages(registre, *installation / updater::kFichierDefauts)
                             : updater::ReglagesFtp{};
@@ -46,10 +50,23 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("updater"));
   if (!installation) {
     std::cerr << kSansInstallation << '\n';
-    QMessageBox::warning(nullptr, QStringLiteral("Mise à jour Alvo"), QString::fromUtf8(kSansInstallation));
+    QMessageBox::warning(nullptr, QString::fromUtf8(kTitre.data(), static_cast<qsizetype>(kTitre.size())),
+                         QString::fromUtf8(kSansInstallation));
     return updater::kCodeEchec;
   }
   updater::FenetreMiseAJour fenetre(reglages, *installation, ici);
+  // On the bus under its caption, as the programs of the suite find each
+  // other; a second updater still works, off the bus.
+  platform::BusEndpoint endpoint;
+  try {
+    endpoint.register_title(kTitre);
+  } catch (const std::exception& e) {
+    std::cerr << "updater: " << e.what() << '\n';
+  }
+  endpoint.attach_window(&fenetre);
   fenetre.show();
-  return app.exec();
+  endpoint.set_ready(true);
+  const int status = app.exec();
+  endpoint.set_ready(false);
+  return status;
 }

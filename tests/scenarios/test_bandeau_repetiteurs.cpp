@@ -16,9 +16,13 @@ TEST_F(Tx25Repetiteurs, TheStripNarrowingTheWindowBeforeTheFirstPositionKeepsThe
   session_->montrer();
   const std::string avant = s().vue().carte().nom;
   ASSERT_NE(avant, "Map");
-  // The strip docks before the first read of the GPS has drawn the ship.
-  EXPECT_EQ(s().crochet().traiter({1124, 0, 700}), 1);
-  QTest::qWait(50);
+  // The strip docks before the first read of the GPS has drawn the ship:
+  // the chart's picture narrows (here directly, whatever the window's
+  // minimum width on this screen).
+  ASSERT_FALSE(s().vue().navire.connu);
+  auto& image = image_carte();
+  image.resize(image.width() - 250, image.height());
+  EXPECT_EQ(s().vue().carte().vue_largeur, image.width());
   EXPECT_EQ(s().vue().carte().nom, avant);
   s().crochet().traiter({1128, 0, 0});
   EXPECT_EQ(s().vue().carte().nom, avant);

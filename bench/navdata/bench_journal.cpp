@@ -13,27 +13,12 @@
 #include "alvo/journal/schema_journal.hpp"
 #include "alvo/ownship/schemas.hpp"
 #include "platform/table.hpp"
+#include "temp_dir.hpp"
 
 namespace {
 
 using namespace corvel;
 
-class Dossier {
- public:
-  Dossier() {
-    std::string modele = (std::filesystem::temp_directory_path() / "corvel-bench-XXXXXX").string();
-    if (!mkdtemp(modele.data())) throw std::runtime_error("mkdtemp");
-    chemin_ = modele;
-  }
-  ~Dossier() {
-    std::error_code ec;
-    std::filesystem::remove_all(chemin_, ec);
-  }
-  const std::filesystem::path& chemin() const { return chemin_; }
-
- private:
-  std::filesystem::path chemin_;
-};
 
 // `autres` entries of other ships, then `propres` of "Ar Vag".
 void remplir(const std::filesystem::path& f, int autres, int propres) {
@@ -58,23 +43,23 @@ void remplir(const std::filesystem::path& f, int autres, int propres) {
 }
 
 void BM_EntreeAuto(benchmark::State& state) {
-  Dossier d;
-  const auto historique = d.chemin() / "bd" / "historique.db";
+  TempDir d;
+  const auto historique = d.path() / "bd" / "historique.db";
   platform::Table::create(historique, alvo::ownship::schema_historique());
-  remplir(alvo::journal::fichier_journal(d.chemin()), static_cast<int>(state.range(0)), 10);
+  remplir(alvo::journal::fichier_journal(d.path()), static_cast<int>(state.range(0)), 10);
   double lat = 47.0;
   for (auto _ : state) {
     lat += 0.001;
-    alvo::journal::entree_auto(alvo::Mode::Normal, d.chemin(), "Ar Vag", historique,
+    alvo::journal::entree_auto(alvo::Mode::Normal, d.path(), "Ar Vag", historique,
                                {lat, -3.0, 6.5, 0.0, shared::DateTime::now()});
   }
 }
 BENCHMARK(BM_EntreeAuto)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_JournalTxt(benchmark::State& state) {
-  Dossier d;
-  remplir(alvo::journal::fichier_journal(d.chemin()), 1000, static_cast<int>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(alvo::journal::imprimer_journal(d.chemin(), "Ar Vag"));
+  TempDir d;
+  remplir(alvo::journal::fichier_journal(d.path()), 1000, static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(alvo::journal::imprimer_journal(d.path(), "Ar Vag"));
 }
 BENCHMARK(BM_JournalTxt)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -13,28 +13,13 @@
 #include "alvo/releves/releves.hpp"
 #include "alvo/releves/schema_releves.hpp"
 #include "platform/table.hpp"
+#include "temp_dir.hpp"
 
 namespace {
 
 using namespace corvel;
 namespace fs = std::filesystem;
 
-class Dossier {
- public:
-  Dossier() {
-    std::string modele = (fs::temp_directory_path() / "corvel-bench-XXXXXX").string();
-    if (!mkdtemp(modele.data())) throw std::runtime_error("mkdtemp");
-    chemin_ = modele;
-  }
-  ~Dossier() {
-    std::error_code ec;
-    fs::remove_all(chemin_, ec);
-  }
-  const fs::path& chemin() const { return chemin_; }
-
- private:
-  fs::path chemin_;
-};
 
 // `autres` readings of 50 other ships, then `propres` of "Ar Vag", each
 // ship's readings 0.2 NM apart along a meridian.
@@ -72,15 +57,15 @@ alvo::releves::Instantane instant(double latitude) {
 }
 
 void BM_PEnregistrer(benchmark::State& state) {
-  Dossier d;
-  const auto historique = d.chemin() / "bd" / "historique.db";
+  TempDir d;
+  const auto historique = d.path() / "bd" / "historique.db";
   platform::Table::create(historique, alvo::ownship::schema_historique());
-  remplir(alvo::releves::fichier_releves(d.chemin()), static_cast<int>(state.range(0)), 10);
-  const auto message = d.chemin() / "alvogsm.txt";
+  remplir(alvo::releves::fichier_releves(d.path()), static_cast<int>(state.range(0)), 10);
+  const auto message = d.path() / "alvogsm.txt";
   double lat = 47.0;
   for (auto _ : state) {
     lat += 0.001;
-    benchmark::DoNotOptimize(alvo::releves::p_enregistrer(d.chemin(), historique, instant(lat), message));
+    benchmark::DoNotOptimize(alvo::releves::p_enregistrer(d.path(), historique, instant(lat), message));
   }
 }
 BENCHMARK(BM_PEnregistrer)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -88,17 +73,17 @@ BENCHMARK(BM_PEnregistrer)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond
 // 50,000 readings of 50 ships 0.2 NM apart, purged at 0.50 NM: two of
 // three go.
 void BM_Purger(benchmark::State& state) {
-  Dossier d;
-  const auto modele = d.chemin() / "modele.db";
+  TempDir d;
+  const auto modele = d.path() / "modele.db";
   remplir(modele, static_cast<int>(state.range(0)), 0);
-  const auto fichier = alvo::releves::fichier_releves(d.chemin());
+  const auto fichier = alvo::releves::fichier_releves(d.path());
   int supprimes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     fs::create_directories(fichier.parent_path());
     fs::copy_file(modele, fichier, fs::copy_options::overwrite_existing);
     state.ResumeTiming();
-    supprimes = alvo::releves::purger(d.chemin(), 0.5);
+    supprimes = alvo::releves::purger(d.path(), 0.5);
   }
   state.counters["supprimes"] = supprimes;
 }

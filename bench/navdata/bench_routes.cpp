@@ -12,33 +12,18 @@
 #include "alvo/routes/schemas.hpp"
 #include "alvo/navdata/schemas.hpp"
 #include "platform/table.hpp"
+#include "temp_dir.hpp"
 
 namespace {
 
 using namespace corvel;
 
-class Dossier {
- public:
-  Dossier() {
-    std::string modele = (std::filesystem::temp_directory_path() / "corvel-bench-XXXXXX").string();
-    if (!mkdtemp(modele.data())) throw std::runtime_error("mkdtemp");
-    chemin_ = modele;
-  }
-  ~Dossier() {
-    std::error_code ec;
-    std::filesystem::remove_all(chemin_, ec);
-  }
-  const std::filesystem::path& chemin() const { return chemin_; }
-
- private:
-  std::filesystem::path chemin_;
-};
 
 void BM_ChargerRoute(benchmark::State& state) {
   const int marques_n = static_cast<int>(state.range(0));
   const int points = static_cast<int>(state.range(1));
-  Dossier dossier;
-  alvo::navdata::Marques marques(dossier.chemin());
+  TempDir dossier;
+  alvo::navdata::Marques marques(dossier.path());
   {
     auto t = marques.ouvrir();
     platform::TableTransaction tx(t);

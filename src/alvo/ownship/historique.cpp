@@ -19,6 +19,19 @@ void rogner(Table& t, int maxi) {
 
 }  // namespace
 
+void ecrire_mesures(platform::Table& t, const shared::t_vecteur& fond, const shared::t_vecteur& surface,
+                    const shared::t_vecteur& vent_apparent, const shared::t_vecteur& vent_reel, double sondeur) {
+  t.set_float("vitesse_fond", fond.longueur);
+  t.set_float("cap_fond", fond.direction);
+  t.set_float("vitesse_surface", surface.longueur);
+  t.set_float("cap_surface", surface.direction);
+  t.set_float("vent_apparent_origine", vent_apparent.direction);
+  t.set_float("vent_apparent_vitesse", vent_apparent.longueur);
+  t.set_float("vent_reel_origine", vent_reel.direction);
+  t.set_float("vent_reel_vitesse", vent_reel.longueur);
+  t.set_float("sondeur", -sondeur);
+}
+
 std::vector<std::string> ajouter_historique(const std::filesystem::path& fichier, const t_navire& navire,
                                             const ComplementsHistorique& c, shared::DateTime date) {
   auto t = Table::open_or_create(fichier, schema_historique());
@@ -30,15 +43,7 @@ std::vector<std::string> ajouter_historique(const std::filesystem::path& fichier
   t.set_string("Date", date.to_table_text());
   t.set_string("Slatitude", textes.latitude);
   t.set_string("Slongitude", textes.longitude);
-  t.set_float("vitesse_fond", navire.fond.longueur);
-  t.set_float("cap_fond", navire.fond.direction);
-  t.set_float("vitesse_surface", navire.surface.longueur);
-  t.set_float("cap_surface", navire.surface.direction);
-  t.set_float("vent_apparent_origine", navire.vent_apparent.direction);
-  t.set_float("vent_apparent_vitesse", navire.vent_apparent.longueur);
-  t.set_float("vent_reel_origine", navire.vent_reel.direction);
-  t.set_float("vent_reel_vitesse", navire.vent_reel.longueur);
-  t.set_float("sondeur", -navire.sondeur);
+  ecrire_mesures(t, navire.fond, navire.surface, navire.vent_apparent, navire.vent_reel, navire.sondeur);
   t.set_float("VMG", c.vmg);
   t.set_float("Vitesse_theorique", c.vitesse_theorique);
   t.set_float("Remonte_vent", c.remonte_vent);

@@ -10,7 +10,17 @@
 #include "alvo/ownship/navire.hpp"
 #include "shared/date_time.hpp"
 
+namespace corvel::platform {
+class Table;
+}
+
 namespace corvel::alvo::ownship {
+
+// The measured values in their fields of the history layout (also the
+// readings'): the eight speeds, courses and winds, and "sondeur", the depth
+// with its sign reversed.
+void ecrire_mesures(platform::Table& t, const shared::t_vecteur& fond, const shared::t_vecteur& surface,
+                    const shared::t_vecteur& vent_apparent, const shared::t_vecteur& vent_reel, double sondeur);
 
 inline constexpr int kLignesHistorique = 200;
 inline constexpr int kLongueurTraceDefaut = 500;

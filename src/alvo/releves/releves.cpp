@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "alvo/ownship/historique.hpp"
 #include "alvo/releves/lignes_directes.hpp"
 #include "alvo/releves/schema_releves.hpp"
 #include "platform/paths.hpp"
@@ -93,15 +94,7 @@ Releve p_enregistrer(const fs::path& dossier, const fs::path& historique, const 
     t.set_string("Date", s.date.to_whole_second().to_table_text());
     t.set_string("Slatitude", s.slatitude);
     t.set_string("Slongitude", s.slongitude);
-    t.set_float("vitesse_fond", s.fond.longueur);
-    t.set_float("cap_fond", s.fond.direction);
-    t.set_float("vitesse_surface", s.surface.longueur);
-    t.set_float("cap_surface", s.surface.direction);
-    t.set_float("vent_apparent_origine", s.vent_apparent.direction);
-    t.set_float("vent_apparent_vitesse", s.vent_apparent.longueur);
-    t.set_float("vent_reel_origine", s.vent_reel.direction);
-    t.set_float("vent_reel_vitesse", s.vent_reel.longueur);
-    t.set_float("sondeur", -s.sondeur);
+    ownship::ecrire_mesures(t, s.fond, s.surface, s.vent_apparent, s.vent_reel, s.sondeur);
     t.set_float("latitude", s.position.latitude);
     t.set_float("longitude", s.position.longitude);
     t.set_string(kIdentification, s.nom);

@@ -13,6 +13,7 @@
 #include "platform/paths.hpp"
 #include "platform/registry.hpp"
 #include "repetiteurs/boitier_es.hpp"
+#include "repetiteurs/compagnons.hpp"
 #include "shared/contrats/messages.hpp"
 #include "shared/date_time.hpp"
 
@@ -23,21 +24,6 @@ namespace {
 const QColor kSarcelle(0, 128, 128);
 const QColor kArgent(192, 192, 192);
 
-void poster(std::string_view titre, std::uint32_t m, std::int64_t w = 0, std::int64_t l = 0) {
-  try {
-    platform::post_message(titre, m, w, l);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "repetiteurs: %s\n", e.what());
-  }
-}
-
-bool present(std::string_view titre) {
-  try {
-    return platform::find_window(titre);
-  } catch (const std::exception&) {
-    return false;
-  }
-}
 
 void colorer(QLineEdit* e, const QColor& c) {
   QPalette p = e->palette();

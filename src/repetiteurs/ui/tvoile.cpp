@@ -24,6 +24,7 @@
 #include "repetiteurs/ui/tpcmar.hpp"
 #include "repetiteurs/ui/vue_jauge.hpp"
 #include "shared/contrats/fichier_atomique.hpp"
+#include "repetiteurs/compagnons.hpp"
 #include "shared/contrats/messages.hpp"
 
 namespace corvel::repetiteurs {
@@ -51,21 +52,6 @@ class ColonneOnglets : public QTabBar {
 
 QColor couleur(unsigned rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
-void poster(std::string_view titre, std::uint32_t m, std::int64_t w = 0, std::int64_t l = 0) {
-  try {
-    platform::post_message(titre, m, w, l);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "repetiteurs: %s\n", e.what());
-  }
-}
-
-bool present(std::string_view titre) {
-  try {
-    return platform::find_window(titre);
-  } catch (const std::exception&) {
-    return false;
-  }
-}
 
 }  // namespace
 

@@ -248,14 +248,13 @@ const std::vector<FicheModule>& Session::fiches_modules() {
        }},
       {"loupe", loupe::ModuleLoupe::tables,
        [](Session& s) -> std::unique_ptr<Module> {
-         return std::make_unique<loupe::ModuleLoupe>(*s.contexte_, *s.cibles_);
+         auto m = std::make_unique<loupe::ModuleLoupe>(*s.contexte_, *s.cibles_);
+         s.loupe_ = m.get();
+         return m;
        }},
       {"tides", tides::ModuleMarees::tables,
        [](Session& s) -> std::unique_ptr<Module> {
-         loupe::ModuleLoupe* l = nullptr;
-         for (auto& m : s.modules_)
-           if (auto* x = dynamic_cast<loupe::ModuleLoupe*>(m.get())) l = x;
-         return std::make_unique<tides::ModuleMarees>(*s.contexte_, l);
+         return std::make_unique<tides::ModuleMarees>(*s.contexte_, s.loupe_);
        }},
       {"chartlink", chartlink::ModuleLienCarte::tables,
        [](Session& s) -> std::unique_ptr<Module> { return std::make_unique<chartlink::ModuleLienCarte>(*s.contexte_); }},
@@ -486,17 +485,14 @@ void Session::erreur_cycle(const std::string& message) {
 
 void Session::disposition(int largeur, bool lancer_vevizode) {
   cibles_->ais().hide();
-  loupe::ModuleLoupe* loupe = nullptr;
-  for (auto& m : modules_)
-    if (auto* x = dynamic_cast<loupe::ModuleLoupe*>(m.get())) loupe = x;
-  if (loupe) loupe->fenetre().hide();
+  if (loupe_) loupe_->fenetre().hide();
   poster_si_present(kTitreVevizode, platform::WM_CLOSE);
   fenetre_->resize(largeur, fenetre_->height());
   const bool etroite = largeur < taille_ecran().width() - 15;
   fenetre_->centrale_navigation->setVisible(!etroite);
   if (lancer_vevizode) platform::start_program(kCommandeVevizode, dossier_);
   // wParam 1 also docks the magnifier at the right of the window.
-  if (lancer_vevizode && loupe) loupe->amarrer();
+  if (lancer_vevizode && loupe_) loupe_->amarrer();
 }
 
 void Session::ouvrir_ports() {

@@ -21,6 +21,7 @@
 #include "alvo/gpx/module_gpx.hpp"
 #include "alvo/intake/module_lecture.hpp"
 #include "alvo/journal/module_journal.hpp"
+#include "alvo/loupe/module_loupe.hpp"
 #include "alvo/mouillage/module_mouillage.hpp"
 #include "alvo/releves/module_releves.hpp"
 #include "alvo/track/module_track.hpp"
@@ -184,6 +185,7 @@ class Session : public QObject, public ActionsSession {
   journal::ModuleJournal* journal_ = nullptr;
   track::ModuleTrace* trace_ = nullptr;
   mouillage::ModuleMouillage* mouillage_ = nullptr;
+  loupe::ModuleLoupe* loupe_ = nullptr;
   releves::ModuleReleves* releves_ = nullptr;
   parametres::ModuleParametres* parametres_ = nullptr;
   EtatCycle etat_;  // the cycle under way

@@ -52,8 +52,12 @@ TEST(AvecAlvo, AlvoDemarreLeBandeauEtLeFermeEnPartant) {
   // A session row for the boat alvo_exe named in sponsor.ini.
   EXPECT_TRUE(attendre([&] { return std::filesystem::exists(inst.table("connexion.db")); }));
 
-  ASSERT_TRUE(platform::post_message(contrats::kTitreAlvo, platform::WM_CLOSE));
-  EXPECT_TRUE(attendre([] { return !platform::find_window(contrats::kTitreRepetiteurs); }));
+  // alvo_exe takes messages once its start has ended, which may come after
+  // the strip is up: the close is posted again until it is taken.
+  EXPECT_TRUE(attendre([] {
+    if (platform::find_window(contrats::kTitreAlvo)) platform::post_message(contrats::kTitreAlvo, platform::WM_CLOSE);
+    return !platform::find_window(contrats::kTitreRepetiteurs);
+  }));
   EXPECT_TRUE(alvo->attendre_fin(30000));
   if (auto p = support::pid_programme("repetiteurs", inst.donnees())) ::kill(*p, SIGKILL);
 }

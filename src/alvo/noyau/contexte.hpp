@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <optional>
 #include <string_view>
+
+#include <QPointF>
 
 #include "alvo/charts/navigation_carte.hpp"
 #include "alvo/charts/vue_carte.hpp"
@@ -15,6 +18,8 @@
 #include "alvo/ownship/navire.hpp"
 #include "platform/registry.hpp"
 #include "platform/table.hpp"
+
+class QPainter;
 
 namespace corvel::alvo {
 
@@ -38,6 +43,15 @@ struct Contexte {
   std::function<void()> afficher_carte;       // the pane shows the view's picture
   std::function<bool()> demarree;             // the main window has been shown
   std::function<bool()> permis_souris;        // one chart mouse move per Timer1 tick
+  // GRIB wind at a position (east/north knots as speed and direction the wind
+  // comes from); empty without a grid point near enough.
+  std::function<std::optional<shared::t_vecteur>(const shared::t_position&)> vent_grib;
+
+  // Overlays the vector pane draws through its own conversion of positions.
+  using VersEcran = std::function<QPointF(const shared::t_position&)>;
+  using DessinGeo = std::function<void(QPainter&, const VersEcran&)>;
+  DessinGeo laylines_vectorielles;  // lay-lines
+  DessinGeo grib_vectoriel;         // GRIB wind arrows
 
   // The path of a file below the data directory, whatever its case on disk.
   std::filesystem::path chemin(std::string_view relatif) const;

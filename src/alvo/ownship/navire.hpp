@@ -20,6 +20,7 @@ struct t_navire {
   shared::t_vecteur vent_apparent;  // speed (longueur) and direction
   shared::t_vecteur courant;        // drift and set
   shared::t_vecteur vent_reel;
+  double ravs = 45.0;  // close-hauled angle off the true wind, degrees
   double sondeur = 0.0;  // depth, metres
   shared::t_position position;
 };

@@ -46,6 +46,7 @@ struct Contexte {
   // GRIB wind at a position (east/north knots as speed and direction the wind
   // comes from); empty without a grid point near enough.
   std::function<std::optional<shared::t_vecteur>(const shared::t_position&)> vent_grib;
+  std::function<void()> reappliquer_vent_grib;  // new GRIB data: "Fixer vent GRIB" again when ticked
 
   // Overlays the vector pane draws through its own conversion of positions.
   using VersEcran = std::function<QPointF(const shared::t_position&)>;

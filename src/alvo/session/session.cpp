@@ -257,7 +257,11 @@ const std::vector<FicheModule>& Session::fiches_modules() {
          return std::make_unique<tides::ModuleMarees>(*s.contexte_, s.loupe_);
        }},
       {"chartlink", chartlink::ModuleLienCarte::tables,
-       [](Session& s) -> std::unique_ptr<Module> { return std::make_unique<chartlink::ModuleLienCarte>(*s.contexte_); }},
+       [](Session& s) -> std::unique_ptr<Module> {
+         auto m = std::make_unique<chartlink::ModuleLienCarte>(*s.contexte_);
+         s.lien_carte_ = m.get();
+         return m;
+       }},
   };
   return fiches;
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "alvo/alarms/module_alarmes.hpp"
+#include "alvo/chartlink/module_chartlink.hpp"
 #include "alvo/charts/module_cartes.hpp"
 #include "alvo/charts/navigation_carte.hpp"
 #include "alvo/charts/panneau_carte.hpp"
@@ -186,6 +187,7 @@ class Session : public QObject, public ActionsSession {
   track::ModuleTrace* trace_ = nullptr;
   mouillage::ModuleMouillage* mouillage_ = nullptr;
   loupe::ModuleLoupe* loupe_ = nullptr;
+  chartlink::ModuleLienCarte* lien_carte_ = nullptr;
   releves::ModuleReleves* releves_ = nullptr;
   parametres::ModuleParametres* parametres_ = nullptr;
   EtatCycle etat_;  // the cycle under way

@@ -9,7 +9,7 @@ set(CORVEL_PAQUET_VERSION "${PROJECT_VERSION}-1")
 set(CORVEL_DOSSIER_PROGRAMMES lib/corvel/bin)
 
 set(CORVEL_PROGRAMMES_PAQUET)
-foreach(programme alvo_exe centrale Alvo updater alvoctl chartsrv repetiteurs)
+foreach(programme alvo_exe centrale Alvo updater alvoctl chartsrv repetiteurs AlvoGrib Vevizode)
   if(TARGET ${programme})
     install(TARGETS ${programme} RUNTIME DESTINATION ${CORVEL_DOSSIER_PROGRAMMES})
     list(APPEND CORVEL_PROGRAMMES_PAQUET ${programme})

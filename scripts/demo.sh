@@ -3,6 +3,8 @@
 #   scripts/demo.sh                 everything, demo installation in ./demo
 #   scripts/demo.sh --layout DIR    only lay the demo installation out in DIR and
 #                                   name it in "ALVO DIR" (the package's first start)
+#   scripts/demo.sh --vectorielle   the vector chart beside the raster one, the boat
+#                                   sailing off Annapolis on ../shared/data/charts/s57
 # The boat moves without instruments: a recorded voyage is replayed into a
 # pseudo-terminal that the demo maps to COM1, with the GPS intake on; an AIS
 # receiver on COM2 hears a few vessels sailing around the voyage (alvoctl
@@ -67,6 +69,8 @@ if [ "${1:-}" = "--layout" ]; then
   layout "$2"
   exit 0
 fi
+vectorielle=0
+if [ "${1:-}" = "--vectorielle" ]; then vectorielle=1; shift; fi
 
 if [ -n "${CORVEL_DEMO_BIN:-}" ]; then
   bin=$(cd "$CORVEL_DEMO_BIN" && pwd)
@@ -174,6 +178,24 @@ sqlite3 "$demo/bd/multconfig.db" "UPDATE multconfig SET Lignes = '40' WHERE Port
 voyage="$shared/nmea/voyages/gx.to.gavres.nmea"
 from=2400
 if [ ! -f "$voyage" ]; then voyage="$demo/test_gps.txt"; from=0; fi
+if [ "$vectorielle" = 1 ]; then
+  # Both panes at start, the chart server reading the S-57 cells, and a boat
+  # sailing east past Annapolis Harbor Lighted Buoy 2 (under a metre a fix).
+  "$alvoctl" registre 'Software\Corvel\ChartPane' '' 'Cartridge Path' "$shared/charts/s57" >/dev/null
+  sed -i '/^Nbrfenetres=/d; 0,/^\[Sponsor\]/s//[Sponsor]\nNbrfenetres=2/' "$demo/sponsor.ini"
+  voyage="$demo/annapolis.nmea"
+  from=0
+  python3 - "$voyage" <<'PY'
+import functools, sys
+with open(sys.argv[1], "w") as f:
+    for i in range(3600):
+        lat, lon = 38.9430, -76.4500 + i * 0.00001
+        corps = "GPRMC,%02d%02d%02d,A,%02d%07.4f,N,%03d%07.4f,W,5.0,090.0,121226,," % (
+            10 + i // 3600, i // 60 % 60, i % 60, int(lat), (lat % 1) * 60, int(-lon), (-lon % 1) * 60)
+        somme = functools.reduce(lambda a, c: a ^ ord(c), corps, 0)
+        f.write("$%s*%02X\r\n" % (corps, somme))
+PY
+fi
 
 # The active waypoint: the Gâvres harbour entrance, ahead of the boat until
 # it enters the harbour, its leg starting at the first fix replayed (the first RMC at or
@@ -184,7 +206,7 @@ depart=$(awk -v from="$from" 'NF { n++ } NF && n > from && substr($0, 4, 3) == "
     lat = substr(f[4], 1, 2) + substr(f[4], 3) / 60; if (f[5] == "S") lat = -lat
     lon = substr(f[6], 1, 3) + substr(f[6], 4) / 60; if (f[7] == "W") lon = -lon
     printf "%.7f %.7f\n", lat, lon; exit }' "$voyage")
-if [ -n "$depart" ]; then
+if [ -n "$depart" ] && [ "$vectorielle" = 0 ]; then
   # shellcheck disable=SC2086  # two numbers
   (cd "$demo" && "$alvoctl" wp "Entrée Gâvres" $depart >/dev/null) ||
     echo "Pas de WP actif pour la démonstration" >&2
@@ -201,6 +223,15 @@ paire_pty ais
 sqlite3 "$demo/bd/portconfig.db" "UPDATE portconfig SET Etat = '1', Start = '!' WHERE Port = 'COM2'"
 "$alvoctl" ais-flotte --sortie "$demo/ports/ais-instrument" --periode "${CORVEL_DEMO_AIS:-2}" &
 pids+=($!)
+
+# The GRIB wind of the demonstration: the GFS 10 m wind already in
+# "gribdata.db" (arrows when "Fichiers GRIB" is ticked, "Fixer vent GRIB"),
+# the file itself in "grib" for AlvoGrib's "Ouvrir".
+gfs="$shared/grib/gfs_10m_uv_2p5deg.grib2"
+if [ -f "$gfs" ]; then
+  mkdir -p "$demo/grib" && cp "$gfs" "$demo/grib/"
+  (cd "$demo" && "$alvoctl" grib "$gfs" >/dev/null) || echo "Pas de vent GRIB pour la démonstration" >&2
+fi
 
 cd "$demo"
 # The launcher starts the main program; without it, the main program itself

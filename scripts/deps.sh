@@ -8,7 +8,7 @@ PACKAGES=(
   cmake ninja-build ccache pkg-config g++ git
   # libraries
   qt6-base-dev qt6-serialport-dev qt6-charts-dev libqt6opengl6-dev qt6-multimedia-dev libgl-dev
-  libsqlite3-dev libjpeg-dev libcurl4-openssl-dev libgdal-dev libeccodes-dev
+  libsqlite3-dev libjpeg-dev libcurl4-openssl-dev libgdal-dev libeccodes-dev libeccodes-tools
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev sqlite3
   # test peers

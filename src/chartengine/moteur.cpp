@@ -179,7 +179,6 @@ std::vector<Trouvaille> Moteur::chercher_pres(std::uint32_t masque, const QPoint
   const QPointF ici(m.est, m.nord);
   const double tolerance = kToleranceRecherche * vue_.metres_par_pixel();
   const double meilleure = meilleure_echelle(ici);
-  if (meilleure == 0.0) return sortie;
 
   struct Candidat {
     Trouvaille t;
@@ -187,8 +186,14 @@ std::vector<Trouvaille> Moteur::chercher_pres(std::uint32_t masque, const QPoint
     double cle;    // distance or area
   };
   std::vector<Candidat> candidats;
+  if (points)
+    for (std::size_t k = 0; k < stations_.size(); ++k) {
+      const auto& p = stations_[k].position;
+      const double d = std::hypot(p.est - ici.x(), p.nord - ici.y());
+      if (d <= tolerance) candidats.push_back({{kCelluleStations, k, kClasseStationMaree}, 0, d});
+    }
   const auto& etats = cartouche_->cellules();
-  for (std::size_t i = 0; i < etats.size(); ++i) {
+  for (std::size_t i = 0; meilleure > 0.0 && i < etats.size(); ++i) {
     if (!etats[i].lisible || etats[i].en_tete.echelle != static_cast<long long>(meilleure)) continue;
     const auto c = cartouche_->cellule(i);
     if (!c || !c->couvre(ici)) continue;
@@ -221,12 +226,31 @@ std::vector<Trouvaille> Moteur::chercher_pres(std::uint32_t masque, const QPoint
   return sortie;
 }
 
+const StationMaree* Moteur::station(const Trouvaille& t) const {
+  return t.cellule == kCelluleStations && t.objet < stations_.size() ? &stations_[t.objet] : nullptr;
+}
+
 ObjetDeveloppe Moteur::developper_objet(const Trouvaille& t) {
   ObjetDeveloppe d;
+  if (const auto* s = station(t)) {
+    d.nom = kTitreStationMaree;
+    AttributDeveloppe nom;
+    nom.code = kAttributNom;
+    nom.description = "Object name";
+    nom.texte = s->nom;
+    AttributDeveloppe fuseau;
+    fuseau.code = 0;
+    fuseau.description = "Time zone";
+    fuseau.genre = GenreTexte::entier;
+    fuseau.entier = s->fuseau;
+    d.attributs = {nom, fuseau};
+    return d;
+  }
   const auto c = cartouche_ ? cartouche_->cellule(t.cellule) : nullptr;
   if (!c || t.objet >= c->objets.size()) return d;
   const auto& o = c->objets[t.objet];
-  d.nom = tables_->nom_classe(o.objl, o.classe);
+  // Stream stations of every kind answer under one title the client knows.
+  d.nom = t.code_classe == kClasseStationCourant ? std::string(kTitreStationCourant) : tables_->nom_classe(o.objl, o.classe);
   for (const auto& v : o.attributs) d.attributs.push_back(developper(*tables_, v));
   auto ajouter = [&](const std::string& lnam) {
     const auto it = c->par_lnam.find(lnam);

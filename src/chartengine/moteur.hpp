@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "chartengine/cartouche.hpp"
+#include "chartengine/stations_maree.hpp"
 #include "chartengine/couches.hpp"
 #include "chartengine/textes_s57.hpp"
 #include "chartengine/vue.hpp"
@@ -31,6 +32,11 @@ inline constexpr int kAttributProfondeur2 = 67;
 inline constexpr int kAttributNom = 80;
 
 inline constexpr double kToleranceRecherche = 8.0;  // pixels
+
+// The "cell" of the tide height stations, which no chart cell holds.
+inline constexpr std::size_t kCelluleStations = static_cast<std::size_t>(-1);
+inline constexpr std::string_view kTitreStationMaree = "Tide height";
+inline constexpr std::string_view kTitreStationCourant = "Tide stream";
 
 struct Trouvaille {
   std::size_t cellule = 0;
@@ -101,6 +107,12 @@ class Moteur {
 
   Cartouche* cartouche() { return cartouche_.get(); }
 
+  // Tide height stations, found by the point searches like chart points
+  // (also where no chart covers them).
+  void regler_stations(std::vector<StationMaree> stations) { stations_ = std::move(stations); }
+  const std::vector<StationMaree>& stations() const { return stations_; }
+  const StationMaree* station(const Trouvaille& t) const;
+
  private:
   double meilleure_echelle(const QPointF& plan);
   void appliquer_echelle();
@@ -116,6 +128,7 @@ class Moteur {
   double echelle_libre_ = 0.0;
   Vue vue_;
   Reglages reglages_;
+  std::vector<StationMaree> stations_;
 };
 
 }  // namespace corvel::chartengine

@@ -7,6 +7,7 @@
 
 #include "chartsrv/entier_en_tete.hpp"
 #include "chartsrv/fichiers_reponse.hpp"
+#include "chartsrv/texte_maree.hpp"
 #include "chartsrv/texte_objets.hpp"
 #include "shared/contrats/serveur_carte.hpp"
 
@@ -88,6 +89,7 @@ void ServeurCarte::demarrer_moteur() {
     boite_.ecrire(sc::kDebug, sc::kDebugEchecInit);
     return;
   }
+  charger_stations(*moteur);
   moteur_ = std::move(moteur);
   premiere_fois_ = false;
   initialise_ = true;
@@ -308,9 +310,19 @@ void ServeurCarte::ecrire_ports() {
 }
 
 void ServeurCarte::ecrire_marees() {
-  // Tide stations come with the vector view; until then no station exists
-  // and the file is empty, which the client reads as "no prediction".
+  // An empty file is the client's "no prediction".
   std::string texte;
+  for (const auto& t : moteur_->chercher_pres(ce::kMasqueTout, ecran_maison(), 10)) {
+    const auto* station = t.code_classe == ce::kClasseStationMaree ? moteur_->station(t) : nullptr;
+    if (!station) continue;
+    std::vector<double> valeurs;
+    try {
+      valeurs = ce::predire_journee(*station, annee_maree_, mois_maree_, jour_maree_);
+    } catch (const std::exception& e) {
+      boite_.ecrire(sc::kDebug, station->nom + " : " + e.what());  // an impossible date, a bad constituent
+    }
+    texte += texte_maree(valeurs);
+  }
   ecrire_fichier_reponse(chemin(sc::kFichierMaree), texte);
 }
 

@@ -55,6 +55,7 @@ class ServeurCarte {
 
  private:
   void demarrer_moteur();
+  void charger_stations(chartengine::Moteur& moteur);
   void publier();
   void dire_anomalies();
   QPointF ecran_maison() const;

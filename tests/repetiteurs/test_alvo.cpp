@@ -58,7 +58,7 @@ TEST(AvecAlvo, AlvoDemarreLeBandeauEtLeFermeEnPartant) {
     if (platform::find_window(contrats::kTitreAlvo)) platform::post_message(contrats::kTitreAlvo, platform::WM_CLOSE);
     return !platform::find_window(contrats::kTitreRepetiteurs);
   }));
-  EXPECT_TRUE(alvo->attendre_fin(30000));
+  EXPECT_TRUE(alvo->attendre_fin(30000)) << alvo->erreurs();
   if (auto p = support::pid_programme("repetiteurs", inst.donnees())) ::kill(*p, SIGKILL);
 }
 

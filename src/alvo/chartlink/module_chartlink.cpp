@@ -11,9 +11,16 @@ ModuleLienCarte::ModuleLienCarte(Contexte& c) : c_(c) {
   l.dossier = c.dossier;
   l.navire = [&c] { return c.navire.position; };
   l.route_fond = [&c] { return c.navire.fond.direction; };
-  l.bornes_image = [&c] {
+  l.bornes_image = [this, &c] {
+    if (bornes_volet)
+      if (const auto b = bornes_volet()) return *b;
     const QWidget* zone = c.fenetre.zone_carte;
     return zone ? QRect(zone->mapToGlobal(QPoint(0, 0)), zone->size()) : QRect(0, 0, 640, 480);
+  };
+  l.centre_image = [this, &c] {
+    if (centre_volet)
+      if (const auto p = centre_volet()) return *p;
+    return c.navire.position;
   };
   vue_ = std::make_unique<TVueVectorielle>(std::move(l));
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The chart link's module: it owns the `TVueVectorielle` of the session and
 // sends the server its close request when the main window closes.
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "alvo/chartlink/vue_vectorielle.hpp"
 #include "alvo/noyau/contexte.hpp"
@@ -15,6 +17,10 @@ class ModuleLienCarte : public Module {
   void enregistrer(Registre& r) override;
 
   TVueVectorielle& vue() { return *vue_; }
+  // The vector pane's picture and centre when it is shown: the server's
+  // window and its watchdog follow them instead of the chart zone.
+  std::function<std::optional<QRect>()> bornes_volet;
+  std::function<std::optional<t_position>()> centre_volet;
 
  private:
   Contexte& c_;

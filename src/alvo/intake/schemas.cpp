@@ -36,7 +36,11 @@ TableSchema schema_ais() {
            {"Width", FieldType::Text, 12},
            {"ETA", FieldType::DateTime},
            {"Actual_draught", FieldType::Text, 12},
-           {"Destination", FieldType::Text, 20}},
+           {"Destination", FieldType::Text, 20},
+           // The approach display's reference bearing of the vessel.
+           {"relev_dth", FieldType::DateTime},
+           {"relevement", FieldType::Float},
+           {"Distance", FieldType::Float}},
           {"user_id"}};
 }
 

@@ -21,13 +21,14 @@ QImage image_controle(const QImage& vue, int largeur, int hauteur) {
   return r;
 }
 
-std::filesystem::path ecrire_image_carte(const std::filesystem::path& dossier, const QImage& image) {
+std::filesystem::path ecrire_image_carte(const std::filesystem::path& dossier, const QImage& image,
+                                         std::string_view nom) {
   if (image.isNull()) throw std::invalid_argument("aucune carte affichée");
   QByteArray octets;
   QBuffer tampon(&octets);
   tampon.open(QIODevice::WriteOnly);
-  if (!image.save(&tampon, "BMP")) throw contrats::ErreurEcriture("Écriture impossible : " + std::string(kFichierImageCarte));
-  const auto fichier = platform::resolve_path(dossier, kFichierImageCarte);
+  if (!image.save(&tampon, "BMP")) throw contrats::ErreurEcriture("Écriture impossible : " + std::string(nom));
+  const auto fichier = platform::resolve_path(dossier, nom);
   contrats::ecrire_fichier_atomique(fichier, std::string_view(octets.constData(), static_cast<std::size_t>(octets.size())));
   return fichier;
 }

@@ -233,6 +233,10 @@ void ModuleJournal::imprimer_marques() {
 
 void ModuleJournal::imprimer_carte() {
   rapport([this] {
+    if (image_vectorielle) {
+      const QImage vectorielle = image_vectorielle();
+      if (!vectorielle.isNull()) return ecrire_image_carte(c_.dossier, vectorielle, kFichierImageVectorielle);
+    }
     // The picture at the size of the image control the user sees.
     const auto* controle = c_.fenetre.zone_carte->findChild<charts::ImageCarte*>();
     const QSize taille = controle ? controle->size()

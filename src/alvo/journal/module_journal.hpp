@@ -5,6 +5,7 @@
 // the button "Sauvegardes/Impressions": "journal.txt", "Route.txt",
 // "Marques.txt", the chart picture "ecran_scann.bmp", and "Releves.txt" for
 // the readings window.
+#include <QImage>
 #include <QPushButton>
 
 #include <filesystem>
@@ -36,6 +37,9 @@ class ModuleJournal : public Module {
 
   // Records a reading after each automatic entry; set by the readings.
   std::function<void()> releve;
+  // The vector pane's picture, overlays included, while it is the active
+  // pane; a null image otherwise. Set by the vector pane.
+  std::function<QImage()> image_vectorielle;
 
   // The automatic entry of the own ship (nothing in fleet mode).
   bool entree_auto();

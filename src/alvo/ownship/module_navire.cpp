@@ -64,6 +64,7 @@ std::int64_t ModuleNavire::position_journal() {
   if (reglages_.journal_auto) reglages_.journal_auto();
   c_.navigation.centrage_zoom_maxi(c_.navire.position);
   c_.afficher_carte();
+  if (centrer_volet_vectoriel) centrer_volet_vectoriel();
   return 1;
 }
 
@@ -86,7 +87,7 @@ void ModuleNavire::enregistrer(Registre& r) {
     ContexteCycle k{c_.fichiers,
                     c_.chemin(contrats::kFichierVtrack),
                     e.route,
-                    {0.0, 0.0, 0.0, std::nullopt, e.colonnes},
+                    {0.0, vitesse_theorique ? vitesse_theorique() : 0.0, c_.navire.ravs, std::nullopt, e.colonnes},
                     e.maintenant,
                     reglages_.longueur_trace ? reglages_.longueur_trace() : kLongueurTraceDefaut,
                     reglages_.pilote_inverse && reglages_.pilote_inverse(),

@@ -37,6 +37,11 @@ class ModuleNavire : public Module {
   // has one (alarm rows carry none); another ship's row is a ship change.
   std::int64_t position_journal();
   std::function<void()> changement_navire;
+  // The vector pane on the ship too when two panes are shown (1127).
+  std::function<void()> centrer_volet_vectoriel;
+  // The target speed of the moment for the history row (the polar's);
+  // none: 0.
+  std::function<double()> vitesse_theorique;
 
  private:
   void appliquer(const EtatCycle& e);

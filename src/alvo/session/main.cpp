@@ -19,6 +19,14 @@ int main(int argc, char** argv) {
   try {
     Session session(*mode, std::filesystem::current_path());
     if (!session.creer()) return 0;
+    // The main window's close ends the program even when one of its other
+    // windows is still open (a docked magnifier, a target window...).
+    auto& fenetre = session.fenetre();
+    fenetre.avant_fermeture = [avant = fenetre.avant_fermeture, &app] {
+      if (avant && !avant()) return false;
+      QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
+      return true;
+    };
     // A terminated program closes as its window would: nothing refuses it.
     SignauxArret arret([&session, &app] {
       session.fermer(true);

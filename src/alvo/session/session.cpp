@@ -18,6 +18,8 @@
 
 #include "alvo/aide/module_aide.hpp"
 #include "alvo/chartlink/module_chartlink.hpp"
+#include "alvo/vectorielle/module_vectorielle.hpp"
+#include "alvo/vectorielle_fenetres/module_vectorielle_fenetres.hpp"
 #include "alvo/charts/orthodromie.hpp"
 #include "alvo/common/message_info.hpp"
 #include "alvo/dessin/module_dessin.hpp"
@@ -41,6 +43,7 @@
 #include "alvo/track/module_track.hpp"
 #include "alvo/tides/module_marees.hpp"
 #include "alvo/loupe/module_loupe.hpp"
+#include "alvo/performance/module_performance.hpp"
 #include "platform/bus_client.hpp"
 #include "platform/ini_file.hpp"
 #include "platform/paths.hpp"
@@ -252,14 +255,108 @@ const std::vector<FicheModule>& Session::fiches_modules() {
          s.loupe_ = m.get();
          return m;
        }},
+      {"performance", performance::ModulePerformance::tables,
+       [](Session& s) -> std::unique_ptr<Module> {
+         return std::make_unique<performance::ModulePerformance>(*s.contexte_, platform::common_folder(), *s.loupe_,
+                                                                 *s.releves_, *s.marques_module_, *s.navire_module_);
+       }},
       {"tides", tides::ModuleMarees::tables,
        [](Session& s) -> std::unique_ptr<Module> {
          return std::make_unique<tides::ModuleMarees>(*s.contexte_, s.loupe_);
+       }},
+      {"grib", grib::ModuleGrib::tables,
+       [](Session& s) -> std::unique_ptr<Module> {
+         auto m = std::make_unique<grib::ModuleGrib>(*s.contexte_, *s.interaction_, s.loupe_);
+         s.grib_ = m.get();
+         return m;
        }},
       {"chartlink", chartlink::ModuleLienCarte::tables,
        [](Session& s) -> std::unique_ptr<Module> {
          auto m = std::make_unique<chartlink::ModuleLienCarte>(*s.contexte_);
          s.lien_carte_ = m.get();
+         return m;
+       }},
+      {"vectorielle", vectorielle::ModuleVectorielle::tables,
+       [](Session& s) -> std::unique_ptr<Module> {
+         auto m = std::make_unique<vectorielle::ModuleVectorielle>(*s.contexte_, *s.lien_carte_);
+         auto& sources = m->volet().sources;
+         sources.route = [&s] {
+           std::vector<vectorielle::WaypointVue> r;
+           const auto& c = s.routes_->course();
+           for (int i = 0; i < c.count(); ++i)
+             r.push_back({c.noms()[static_cast<std::size_t>(i)], c.positions()[static_cast<std::size_t>(i)]});
+           return r;
+         };
+         sources.trace = [&s] {
+           const auto& p = s.trace_->trace_recente().points();
+           return std::vector<shared::t_position>(p.begin(), p.end());
+         };
+         sources.historique = [&s] {
+           std::vector<shared::t_position> r;
+           for (const auto& p : s.trace_->trace_historique()) r.push_back(p.position);
+           return r;
+         };
+         sources.marque_rapide = [&s] { return s.interaction_->marque_rapide(); };
+         sources.poser_marque_rapide = [&s](const shared::t_position& p) { s.interaction_->poser_marque_rapide(p); };
+         sources.cercle_approche = [&s] { return static_cast<double>(s.reglages_.cercle_approche); };
+         s.navire_module_->centrer_volet_vectoriel = [&s] {
+           if (s.vectorielle_->volet().deux_volets()) s.vectorielle_->volet().centrer_navire();
+         };
+         // "Carte" of the reports saves the active pane.
+         s.journal_->image_vectorielle = [&s] {
+           auto& v = s.vectorielle_->volet();
+           return v.actif() ? v.image_affichee() : QImage();
+         };
+         s.vectorielle_ = m.get();
+         return m;
+       }},
+      {"vectorielle_fenetres", vectorielle_fenetres::ModuleVectorielleFenetres::tables,
+       [](Session& s) -> std::unique_ptr<Module> {
+         auto m = std::make_unique<vectorielle_fenetres::ModuleVectorielleFenetres>(*s.contexte_, s.lien_carte_->vue());
+         if (s.vectorielle_) {
+           m->relier(s.vectorielle_->ouvertures());
+           auto& volet = s.vectorielle_->volet();
+           vectorielle_fenetres::ModuleVectorielleFenetres::VueVectorielle v;
+           v.vers_ecran = [&volet](const shared::t_position& p) -> std::optional<QPoint> {
+             if (!volet.cartographie().valide()) return std::nullopt;
+             return volet.cartographie().geo_vers_ecran(p).p.toPoint();
+           };
+           v.largeur_image = [&volet] { return volet.cartographie().largeur(); };
+           v.origine_image = [&volet] { return volet.panneau().image->mapToGlobal(QPoint(0, 0)); };
+           v.distance_cap = [&volet](const shared::t_position& a, const shared::t_position& b) {
+             const auto d = vectorielle::distance_et_cap_vue(a, b, volet.cartographie());
+             return vectorielle_fenetres::ui::DistanceCap{d.distance, static_cast<double>(d.cap)};
+           };
+           m->relier_vue(std::move(v));
+         }
+         return m;
+       }},
+      {"navire_vent", navire_vent::ModuleNavireVent::tables,
+       [](Session& s) -> std::unique_ptr<Module> {
+         navire_vent::LiensNavireVent l;
+         l.intervalle_lecture = [&s](int ms, bool relancer) {
+           auto& t = s.boucle_->timer_lecture_gps;
+           if (relancer) t.stop();
+           t.setInterval(ms);
+           if (relancer) t.start();
+         };
+         l.derniere_position = [&s](const shared::t_position& p) {
+           s.mobile_.derniere = p;
+           ecrire_mobile(s.dossier_, s.mobile_);
+         };
+         l.nom_navire = [&s](const std::string& nom) {
+           s.navire_.nom = nom;
+           s.vue_.navire.nom = nom;
+           ecrire_nom_mobile(s.dossier_, nom);
+           if (s.journal_) s.journal_->journal().Label_nom->setText(QString::fromStdString(nom));
+         };
+         // 11. The wind settings of the last session, when they were saved.
+         l.registre_vent = [&s]() -> std::optional<std::array<int, 3>> {
+           if (!s.reglages_.remonte_lu) return std::nullopt;
+           return std::array<int, 3>{s.reglages_.remonte, s.reglages_.vent, s.reglages_.vent_f};
+         };
+         auto m = std::make_unique<navire_vent::ModuleNavireVent>(*s.contexte_, *s.interaction_, std::move(l));
+         s.navire_vent_ = m.get();
          return m;
        }},
   };
@@ -450,6 +547,15 @@ void Session::lire_instruments() {
 
 void Session::actualiser() { executer(EtapeCycle::Navire, EtapeCycle::Annonce); }
 
+bool Session::simulation_active() const { return navire_vent_ && navire_vent_->simulation_active(); }
+
+// A simulated cycle receives nothing: the last reading's values must not be
+// applied again.
+void Session::pas_simule() {
+  commencer_cycle();
+  navire_vent_->pas_simule(boucle_->timer_lecture_gps.interval());
+}
+
 // ---- active waypoint ----
 
 bool Session::activer_wp(const std::string& nom) { return marques_module_->activer_wp(nom); }
@@ -543,12 +649,21 @@ void Session::changement_navire() {
   journal_auto();
   navigation_->centrage_zoom_maxi(navire_.position);
   afficher_carte();
+  // The vector pane too, when both panes are shown.
+  if (vectorielle_ && vectorielle_->volet().deux_volets()) vectorielle_->volet().centrer_navire();
   boucle_->timer_repetiteur.start();
 }
 
 void Session::redessiner() {
   vue_.rafraichir_carte();
   afficher_carte();
+}
+
+// 1324: AlvoGrib wrote a new wind field.
+void Session::redessiner_grib() {
+  if (grib_) grib_->nouvelles_donnees();
+  redessiner();
+  if (contexte_->reappliquer_vent_grib) contexte_->reappliquer_vent_grib();
 }
 
 void Session::appel_navire() {

@@ -14,6 +14,7 @@
 
 #include "alvo/alarms/module_alarmes.hpp"
 #include "alvo/chartlink/module_chartlink.hpp"
+#include "alvo/vectorielle/module_vectorielle.hpp"
 #include "alvo/charts/module_cartes.hpp"
 #include "alvo/charts/navigation_carte.hpp"
 #include "alvo/charts/panneau_carte.hpp"
@@ -23,7 +24,9 @@
 #include "alvo/intake/module_lecture.hpp"
 #include "alvo/journal/module_journal.hpp"
 #include "alvo/loupe/module_loupe.hpp"
+#include "alvo/grib/module_grib.hpp"
 #include "alvo/mouillage/module_mouillage.hpp"
+#include "alvo/navire_vent/module_navire_vent.hpp"
 #include "alvo/releves/module_releves.hpp"
 #include "alvo/track/module_track.hpp"
 #include "alvo/routes/module_routes.hpp"
@@ -98,6 +101,8 @@ class Session : public QObject, public ActionsSession {
   targets::ui::Tcible_radar& cible_radar() { return cibles_->cible_radar(); }
   alarms::ui::Talarmes& alarmes() { return alarmes_->fenetre(); }
   parametres::ModuleParametres& parametres() { return *parametres_; }
+  grib::ModuleGrib& grib() { return *grib_; }
+  vectorielle::ModuleVectorielle& vectorielle() { return *vectorielle_; }
   const Registre& registre_modules() const { return registre_modules_; }
   // The two minute purges (the windows' Timer1 ticks).
   void purger_ais() { cibles_->purger_ais(); }
@@ -120,6 +125,10 @@ class Session : public QObject, public ActionsSession {
   void afficher_delai_lecture(int secondes) override;
   void releve() override;
   void supprimer_texte_gsm() override;
+  void redessiner_grib() override;
+  bool simulation_active() const override;
+  void pas_simule() override;
+  navire_vent::ModuleNavireVent& navire_vent() { return *navire_vent_; }
 
   // The alarms service: records and shows alarm n.
   void alarme(int numero) { alarmes_->declencher(numero); }
@@ -187,8 +196,11 @@ class Session : public QObject, public ActionsSession {
   track::ModuleTrace* trace_ = nullptr;
   mouillage::ModuleMouillage* mouillage_ = nullptr;
   loupe::ModuleLoupe* loupe_ = nullptr;
+  grib::ModuleGrib* grib_ = nullptr;
   chartlink::ModuleLienCarte* lien_carte_ = nullptr;
+  vectorielle::ModuleVectorielle* vectorielle_ = nullptr;
   releves::ModuleReleves* releves_ = nullptr;
+  navire_vent::ModuleNavireVent* navire_vent_ = nullptr;
   parametres::ModuleParametres* parametres_ = nullptr;
   EtatCycle etat_;  // the cycle under way
   QPoint point_molette_{-1, -1};  // global pointer position of the last wheel turn

@@ -23,6 +23,8 @@ int cmd_wp(const Args& args);
 int cmd_gpx(const Args& args);
 int cmd_maree(const Args& args);
 int cmd_enc(const Args& args);
+int cmd_polaire(const Args& args);
+int cmd_grib(const Args& args);
 
 // Sets the off-screen platform when there is no display (pictures drawn without one).
 void dessiner_sans_ecran();

@@ -30,6 +30,8 @@ constexpr Command kCommands[] = {
     {"wp", corvel::alvoctl::cmd_wp, "wp NOM LAT LON"},
     {"gpx", corvel::alvoctl::cmd_gpx, "gpx exporter FICHIER [ROUTE...] | gpx importer FICHIER"},
     {"maree", corvel::alvoctl::cmd_maree, "maree PORT AAAA-MM-JJ [--complet] [--image F.png]"},
+    {"grib", corvel::alvoctl::cmd_grib, "grib FICHIER [--echeance H]  (writes gribdata.db in the current directory)"},
+    {"polaire", corvel::alvoctl::cmd_polaire, "polaire charger NAVIRE [--reference] | polaire maj RELEVES DEBUT FIN | polaire cible VENT DIRECTION CAP"},
     {"enc", corvel::alvoctl::cmd_enc, "enc cellules DIR | rendu DIR LAT LON ECHELLE LARGEUR HAUTEUR F.png | objets DIR LAT LON"},
 };
 

@@ -235,6 +235,7 @@ void TLoupe::redessiner(bool plus_large) {
     f();
   };
   rendu_ = loupe::redessiner(carte_, fiches, monde(), mode_, plus_large, c, f_.dossier, icone_, image_, sablier);
+  if (surcouches && !rendu_.pas_de_carte) surcouches(image_, carte_.carte);
   vue->setPixmap(QPixmap::fromImage(image_));
 }
 
@@ -321,6 +322,7 @@ void TLoupe::closeEvent(QCloseEvent* e) {
   carte_ = t_carte_courant{};  // the chart object is freed
   centre_.reset();
   QWidget::closeEvent(e);
+  if (fermee) fermee();
 }
 
 void TLoupe::contextMenuEvent(QContextMenuEvent* e) { menu->popup(e->globalPos()); }

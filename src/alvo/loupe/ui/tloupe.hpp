@@ -52,6 +52,10 @@ class TLoupe : public QWidget {
   std::function<void(bool maintenant, int heures)> echeance;
   std::function<void(const std::string&)> port_voulu;
   std::function<void(int, int, int, int)> memoriser;  // top, left, width, height at close
+  // Another module's overlay (the GRIB arrows) over the chart just drawn,
+  // and what it does when the window closes.
+  std::function<void(QImage&, const charts::t_carte&)> surcouches;
+  std::function<void()> fermee;
   const charts::ConversionSat* sat = nullptr;
 
   // Show (step 1): chart object, "Détails" and "Centrer sur le navire", the

@@ -155,8 +155,14 @@ std::string ServeurCarte::chemin(std::string_view fichier) const { return (trava
 
 void ServeurCarte::executer_requete(bool dessin) {
   const int code = boite_.entier(sc::kCode, "0");
-  boite_.ecrire(sc::kCode, "0");
-  boite_.ecrire(sc::kType, sc::kTypeFermer);
+  if (code != 0) {
+    // Consumed. "Type" is not set back to the close value: a close message
+    // still queued behind this request (the client sends one per request and
+    // may write the next before this one is read) would otherwise end the
+    // server. Only a close the client writes itself ends it.
+    boite_.ecrire(sc::kCode, "0");
+    boite_.ecrire(sc::kType, sc::kTypeConsomme);
+  }
   // "cx" 0 or 99999 would make no picture or an absurd one.
   const int cx = std::clamp(boite_.entier(sc::kCx, "0"), sc::kCoteMin, sc::kCoteMax);
   const int cy = std::clamp(boite_.entier(sc::kCy, "0"), sc::kCoteMin, sc::kCoteMax);

@@ -49,7 +49,7 @@ corvel::test::ServeurLance* Protocole::serveur_ = nullptr;
 TEST_F(Protocole, SondeEtCodesIgnores) {
   EXPECT_EQ(s().requete(1, "3", kBoueeLat, kBoueeLon), "1");
   EXPECT_EQ(s().lire("Code"), "0");
-  EXPECT_EQ(s().lire("Type"), "1");
+  EXPECT_NE(s().lire("Type"), "1") << "a consumed request is not left as a close";
   for (int code : {0, 9, 18}) {
     EXPECT_EQ(s().requete(code, "3", kBoueeLat, kBoueeLon), "0") << code;
     EXPECT_EQ(s().lire("Code"), "0");

@@ -268,5 +268,34 @@ TEST_F(Tx25NavireVent, RegistryWindSettingsOutOfRangeAreRefusedAndAFixedWindIsQu
   EXPECT_EQ(s().fenetre().findChild<QMessageBox*>(QStringLiteral("Vent_fixe")), nullptr);
 }
 
+TEST_F(Tx25NavireVent, TheCloseHauledBarFollowsTheAngleThePolarSets) {
+  const shared::t_position depart{47.2875, -2.5125};
+  position_depart(depart);
+  ouvrir();
+  cycle(rmc(depart, 6.0));
+  auto& n = const_cast<alvo::ownship::t_navire&>(s().navire());
+  auto& f = module().fenetre();
+  struct Cas {
+    double ravs;  // as the polar's best upwind angle sets it
+    bool par_ouverture;
+    int barre;
+    const char* texte;
+  };
+  for (const Cas c : {Cas{38.6, true, 39, " 39"}, {52.0, false, 52, " 52"}, {41.5, false, 42, " 42"}}) {
+    SCOPED_TRACE(c.ravs);
+    n.ravs = c.ravs;
+    if (c.par_ouverture) {
+      auto* a = item("Informations_navire");
+      ASSERT_NE(a, nullptr);
+      a->trigger();
+    } else {
+      cycle(rmc(depart, 6.0));
+    }
+    EXPECT_EQ(f.barre(nv::kRemontee)->value(), c.barre);
+    EXPECT_EQ(f.champ(nv::kRemontee)->text(), QString::fromLatin1(c.texte));
+    EXPECT_DOUBLE_EQ(s().navire().ravs, c.ravs) << "following the bar must not write the angle back";
+  }
+}
+
 }  // namespace
 }  // namespace corvel::scenarios

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <cstdlib>
@@ -14,7 +15,10 @@
 #include "alvo/charts/panneau_carte.hpp"
 #include "alvo/interaction/module_interaction.hpp"
 #include "alvo/navdata/marques.hpp"
+#include "alvo/navire_vent/module_navire_vent.hpp"
 #include "alvo/parametres/calques.hpp"
+#include "alvo/vectorielle_fenetres/ui/info_vectorielle.hpp"
+#include "alvo/vectorielle_fenetres/ui/maree_vectorielle.hpp"
 #include "attente.hpp"
 #include "platform/ini_file.hpp"
 #include "platform/bus_client.hpp"
@@ -273,6 +277,60 @@ TEST_F(Tx25Vectorielle, PerspectiveEtMarqueurDuWaypoint) {
   volet().panneau().rotation->click();
   attendre_coins(avant);
   EXPECT_FALSE(volet().panneau().Shape2->isVisible());
+}
+
+// In perspective a moved ship asks for a new drawing, but not while the wind
+// rotates by hand; the move is drawn once the rotation stops.
+TEST_F(Tx25Vectorielle, PerspectiveAttendLaFinDeLaRotationDuVent) {
+  ouvrir_vers(kBouee);
+  deux_volets();
+  volet().panneau().rotation->click();
+  ASSERT_TRUE(support::attendre([&] { return au_repos(); }, kAttenteMs));
+  QTimer& vent = s().navire_vent().panneau_vent().Timer3;
+  vent.start();
+  cycle(rmc(shared::estime(depart_, {0.05, 90.0}), 5.0));
+  volet().redessiner_surcouches();
+  EXPECT_FALSE(volet().vue().Timer1().isActive()) << "no request 7 during the rotation";
+  vent.stop();
+  volet().redessiner_surcouches();
+  EXPECT_TRUE(volet().vue().Timer1().isActive()) << "request 7 once it stopped";
+  ASSERT_TRUE(support::attendre([&] { return au_repos(); }, kAttenteMs));
+}
+
+// The tide window closes on the pane's next request, not on the watch ahead's polling.
+TEST_F(Tx25Vectorielle, LaFenetreDeMareeSeFermeALaRequeteSuivanteDuVolet) {
+  namespace vf = alvo::vectorielle_fenetres::ui;
+  const shared::t_position brest{48.3829, -4.49504};
+  ouvrir_vers(kBouee);
+  deux_volets();
+  auto trouver = [](const char* nom) -> QWidget* {
+    for (auto* w : QApplication::topLevelWidgets())
+      if (w->objectName() == nom) return w;
+    return nullptr;
+  };
+  auto* info = qobject_cast<vf::TInfoVectorielle*>(trouver("TInfoVectorielle"));
+  auto* maree = qobject_cast<vf::TForm1*>(trouver("TForm1"));
+  ASSERT_TRUE(info && maree);
+  auto& lien = volet().vue();
+  const int avant = volet().nombre_coins();
+  lien.envoyer_requete("4", "2", true, brest);
+  attendre_coins(avant);
+  lien.envoyer_requete("11", "3", true, brest);
+  ASSERT_TRUE(support::attendre([&] { return info->isVisible() && au_repos(); }, kAttenteMs));
+  info->Maree->click();
+  ASSERT_TRUE(support::attendre([&] { return maree->isVisible() && au_repos(); }, kAttenteMs));
+
+  // Requests 16 then 13 of the watch ahead, answered, leave it open.
+  veille(true, true, 4);
+  volet().Timer4().stop();
+  volet().controle_avant();
+  ASSERT_TRUE(support::attendre([&] { return au_repos(); }, kAttenteMs));
+  QApplication::processEvents();
+  EXPECT_TRUE(maree->isVisible());
+
+  // Zoom in: request 5 closes it as it goes, before any answer.
+  volet().panneau().zoom_avant->click();
+  EXPECT_FALSE(maree->isVisible());
 }
 
 TEST_F(Tx25Vectorielle, DeuxVoletsAuDemarrageEtCalquesGardesALaFermeture) {

@@ -1,5 +1,6 @@
 #include "alvo/chartlink/vue_vectorielle.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -129,6 +130,28 @@ void TVueVectorielle::activer_timer1() {
 
 void TVueVectorielle::envoyer_requete(const std::string& code, const std::string& type, bool poll,
                                       const t_position& position) {
+  if (timer1_.isActive() && code != "1" && type != sc::kTypeFermer) {
+    // Written now it would replace the pending request before the server
+    // read it. The same request asked twice waits once, at its latest.
+    const auto meme = std::find_if(file_.begin(), file_.end(), [&](const Requete& r) { return r.code == code; });
+    if (meme != file_.end()) file_.erase(meme);
+    file_.push_back({code, type, poll, position});
+    return;
+  }
+  envoyer(code, type, poll, position);
+}
+
+void TVueVectorielle::envoyer_suivante() {
+  // Requests that expect no answer do not hold the next one back.
+  while (!file_.empty() && !timer1_.isActive()) {
+    const Requete r = file_.front();
+    file_.pop_front();
+    envoyer(r.code, r.type, r.poll, r.position);
+  }
+}
+
+void TVueVectorielle::envoyer(const std::string& code, const std::string& type, bool poll, const t_position& position) {
+  if (crochets.requete) crochets.requete(code);
   if (serveur_present() || code == "1") {
     ecrire(sc::kCode, code);
     ecrire(sc::kType, type);
@@ -159,6 +182,7 @@ void TVueVectorielle::afficher_vue(int gauche, int haut, const t_position& posit
     if (demarrages_ >= kDemarragesMax) {
       // A server that never answers is not started again and again.
       abandon_ = true;
+      file_.clear();
       timer1_.stop();
       timer2_.stop();
       chien_.stop();
@@ -177,7 +201,8 @@ void TVueVectorielle::afficher_vue(int gauche, int haut, const t_position& posit
   ecrire(sc::kCx, std::to_string(largeur));
   ecrire(sc::kCy, std::to_string(hauteur));
   cacher_serveur();
-  envoyer_requete("4", "2", true, position);
+  // A redraw (the view moved, or the watchdog) replaces what is pending.
+  envoyer("4", "2", true, position);
 }
 
 void TVueVectorielle::placer_serveur() {
@@ -198,10 +223,15 @@ int TVueVectorielle::lire_retour() {
 void TVueVectorielle::Timer1Timer() {
   if (depuis_requete_.isValid() && depuis_requete_.elapsed() > kAttenteReponseMs) {
     timer1_.stop();
+    envoyer_suivante();
     return;
   }
   const int retour = lire_retour();
-  if (retour > 0 && retour < static_cast<int>(reponses_.size())) reponses_[static_cast<std::size_t>(retour)]();
+  if (retour <= 0) return;
+  demarrages_ = 0;  // any answer shows a running server
+  if (retour < static_cast<int>(reponses_.size())) reponses_[static_cast<std::size_t>(retour)]();
+  // Once the answer and its own follow-up are done, the next request goes.
+  envoyer_suivante();
 }
 
 void TVueVectorielle::Timer2Timer() {

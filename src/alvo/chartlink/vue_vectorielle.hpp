@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QTimer>
 #include <array>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -48,6 +49,7 @@ struct Crochets {
   std::function<std::optional<t_position>()> waypoint_actif;     // 11: then request 3
   std::function<void()> marqueur;                         // 12
   std::function<void(const std::string&)> signaler;       // a fault, said once
+  std::function<void(const std::string& code)> requete;  // every request, before it goes
 };
 
 class TVueVectorielle : public QObject {
@@ -60,7 +62,10 @@ class TVueVectorielle : public QObject {
 
   explicit TVueVectorielle(LiensVue liens, QObject* parent = nullptr);
 
+  // A request made while another awaits its answer waits its turn (the
+  // mailbox holds one request); closes and starts go at once.
   void envoyer_requete(const std::string& code, const std::string& type, bool poll, const t_position& position);
+  std::size_t requetes_en_attente() const { return file_.size(); }
   void afficher_vue(int gauche, int haut, const t_position& position, int hauteur, int largeur);
   int lire_retour();
   void capturer_image();
@@ -88,6 +93,14 @@ class TVueVectorielle : public QObject {
   void activer_timer1();
   void desactiver_timer1() { timer1_.stop(); }
   void afficher_vue_navire();
+  void envoyer(const std::string& code, const std::string& type, bool poll, const t_position& position);
+  void envoyer_suivante();
+
+  struct Requete {
+    std::string code, type;
+    bool poll;
+    t_position position;
+  };
 
   LiensVue liens_;
   QTimer timer1_, timer2_, chien_;
@@ -97,6 +110,7 @@ class TVueVectorielle : public QObject {
   int demarrages_ = 0;  // starts without an answer "1"
   bool abandon_ = false;
   std::array<std::function<void()>, 13> reponses_;
+  std::deque<Requete> file_;
 };
 
 }  // namespace corvel::alvo::chartlink

@@ -262,7 +262,18 @@ void ModuleNavireVent::pas_simule(int intervalle_ms) {
   ownship::sauver_position(c_.navire, c_.fichiers);
 }
 
+void ModuleNavireVent::suivre_remontee() {
+  // The close-hauled angle may have come from the polar.
+  if (arrondi(c_.navire.ravs) == barres_[kRemontee]) return;
+  barres_.regler(kRemontee, arrondi(c_.navire.ravs));
+  QSignalBlocker b(fenetre_->barre(kRemontee));
+  fenetre_->barre(kRemontee)->setValue(barres_[kRemontee]);
+  fenetre_->champ(kRemontee)->setText(q(texte_barre(kRemontee, barres_[kRemontee])));
+}
+
 void ModuleNavireVent::etape_vent(EtatCycle& e) {
+  // Followed in every mode: the polar sets it whether or not the wind is computed here.
+  suivre_remontee();
   if (c_.mode == Mode::Flotte) return;
   const auto& t = e.transfert;
   if (t.donnees_eau) donnees_surface_ = true;
@@ -273,13 +284,7 @@ void ModuleNavireVent::etape_vent(EtatCycle& e) {
   s.donnees_surface = donnees_surface_ || simulation_;
   s.simulation = simulation_;
   vent_vrai(c_.navire, s, distance_cap());
-  // The close-hauled angle may have come from the polar.
-  if (arrondi(c_.navire.ravs) != barres_[kRemontee]) {
-    barres_.regler(kRemontee, arrondi(c_.navire.ravs));
-    QSignalBlocker b(fenetre_->barre(kRemontee));
-    fenetre_->barre(kRemontee)->setValue(barres_[kRemontee]);
-    fenetre_->champ(kRemontee)->setText(q(texte_barre(kRemontee, barres_[kRemontee])));
-  }
+  suivre_remontee();
   if (simulation_)
     for (const auto& [colonne, valeur] : remplir_simulation(generateur_)) e.colonnes[colonne] = valeur;
 }
@@ -300,6 +305,7 @@ void ModuleNavireVent::montrer() {
   f.champ(kFondCap)->setText(q(texte_cap_fond(n.fond.direction)));
   f.champ(kFondVitesse)->setText(q(texte_vitesse_fond(n.fond.longueur)));
   f.Edit9->setText(q(n.nom));
+  suivre_remontee();
   f.pages->setCurrentWidget(f.page_simulation);
   const QWidget* nav = c_.fenetre.page_navigation;
   f.adjustSize();

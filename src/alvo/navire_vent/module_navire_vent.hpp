@@ -85,6 +85,7 @@ class ModuleNavireVent : public Module {
 
  private:
   void etape_vent(EtatCycle& e);
+  void suivre_remontee();
   void appliquer_commande(Commande c);
   void decocher_vent();
   void placer_panneau_vent();

@@ -299,6 +299,7 @@ const std::vector<FicheModule>& Session::fiches_modules() {
          sources.marque_rapide = [&s] { return s.interaction_->marque_rapide(); };
          sources.poser_marque_rapide = [&s](const shared::t_position& p) { s.interaction_->poser_marque_rapide(p); };
          sources.cercle_approche = [&s] { return static_cast<double>(s.reglages_.cercle_approche); };
+         sources.rotation_vent = [&s] { return s.navire_vent_ && s.navire_vent_->panneau_vent().Timer3.isActive(); };
          s.navire_module_->centrer_volet_vectoriel = [&s] {
            if (s.vectorielle_->volet().deux_volets()) s.vectorielle_->volet().centrer_navire();
          };

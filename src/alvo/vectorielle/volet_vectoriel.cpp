@@ -304,6 +304,8 @@ void VoletVectoriel::redessiner_surcouches() {
     // Perspective: a new drawing only when the ship moved.
     const auto& n = c_.navire.position;
     const bool bouge = !dernier_navire_ || dernier_navire_->latitude != n.latitude || dernier_navire_->longitude != n.longitude;
+    // Not while the wind rotates by hand; the move is drawn once it stops.
+    if (bouge && sources.rotation_vent && sources.rotation_vent()) return;
     if (bouge && !reduite) vue_.envoyer_requete(texte_requete(sc::requete::kPerspective), sc::kTypeDessiner.data(), true, n);
     dernier_navire_ = n;
     return;

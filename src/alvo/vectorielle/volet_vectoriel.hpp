@@ -35,6 +35,7 @@ struct SourcesVolet {
   std::function<std::optional<t_position>()> marque_rapide;
   std::function<void(const t_position&)> poser_marque_rapide;
   std::function<double()> cercle_approche;  // "cercle_approche" in force, NM
+  std::function<bool()> rotation_vent;     // the main window's wind rotation (`Timer3`) is running
 };
 
 class VoletVectoriel {

@@ -49,6 +49,11 @@ ModuleVectorielleFenetres::ModuleVectorielleFenetres(Contexte& c, chartlink::TVu
   k.ports = [this] { fenetres_->reponse_ports(); };
   k.maree = [this](const std::string&) { fenetres_->reponse_maree(); };
   k.sans_maree = [this] { fenetres_->sans_maree(); };
+  auto requete = k.requete;
+  k.requete = [this, requete](const std::string& code) {
+    fenetres_->nouvelle_requete(code);
+    if (requete) requete(code);
+  };
 }
 
 void ModuleVectorielleFenetres::chainer_coins() {

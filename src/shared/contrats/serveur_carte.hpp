@@ -75,6 +75,9 @@ inline constexpr std::string_view kDebugAnalyse = "AnalCode";
 inline constexpr std::string_view kTypeFermer = "1";
 inline constexpr std::string_view kTypeDessiner = "2";
 inline constexpr std::string_view kTypeRepondre = "3";
+// What the server leaves in "Type" once it has read a request: a close
+// message arriving late then asks nothing.
+inline constexpr std::string_view kTypeConsomme = "0";
 
 // Request codes.
 namespace requete {

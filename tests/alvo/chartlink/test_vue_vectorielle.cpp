@@ -45,6 +45,7 @@ class Client : public testing::Test {
     vue_ = std::make_unique<TVueVectorielle>(std::move(l));
     vue_->crochets.image = [this](const QImage&) { ++images_; };
     vue_->crochets.coins = [this] { ++coins_; };
+    vue_->crochets.information = [this] { ++informations_; };
   }
   ~Client() override {
     if (pid_ > 0) ::kill(static_cast<pid_t>(pid_), SIGKILL);
@@ -56,7 +57,7 @@ class Client : public testing::Test {
   corvel::contrats::t_position navire_ = kBouee;
   std::unique_ptr<TVueVectorielle> vue_;
   qint64 pid_ = 0;
-  int lancements_ = 0, images_ = 0, coins_ = 0;
+  int lancements_ = 0, images_ = 0, coins_ = 0, informations_ = 0;
 };
 
 }  // namespace
@@ -169,4 +170,46 @@ TEST_F(Client, ServeurQuiNeDemarrePasEstAbandonneUneFois) {
   vue.afficher_vue(0, 0, kBouee, 48, 64);
   EXPECT_EQ(lancements, TVueVectorielle::kDemarragesMax);
   EXPECT_EQ(dits.size(), 1u);
+}
+
+TEST_F(Client, InformationPendantUnDessinAttendSonTourEtLeServeurReste) {
+  vue_->afficher_vue(0, 0, kBouee, 480, 640);
+  ASSERT_TRUE(attendre([this] { return images_ >= 1 && coins_ >= 1; }));
+  // An information click while the drawing and its corners are pending: it
+  // waits, then is answered; the server is neither ended nor started again.
+  vue_->envoyer_requete("4", "2", true, kBouee);
+  vue_->envoyer_requete("11", "3", true, kBouee);
+  EXPECT_EQ(vue_->requetes_en_attente(), 1u);
+  EXPECT_NE(lire(sc::kCode), "11") << "the pending drawing request is not overwritten";
+  ASSERT_TRUE(attendre([this] { return informations_ >= 1; }));
+  EXPECT_EQ(images_, 2);
+  EXPECT_EQ(coins_, 2) << "the drawing's own follow-up came first";
+  EXPECT_TRUE(vue_->serveur_present());
+  EXPECT_EQ(lancements_, 1);
+  EXPECT_FALSE(vue_->abandonne());
+  EXPECT_EQ(vue_->requetes_en_attente(), 0u);
+}
+
+TEST_F(Client, RequetesEnAttenteUneFoisChacuneDansLOrdre) {
+  corvel::platform::BusEndpoint faux;
+  std::vector<std::string> codes;
+  faux.set_handler([&](const corvel::platform::BusMessage& m) -> std::int64_t {
+    if (m.msg == corvel::platform::WM_CLOSE) codes.push_back(lire(sc::kCode));
+    return 1;
+  });
+  faux.register_title(sc::kTitre);
+  faux.set_ready(true);
+  vue_->envoyer_requete("11", "3", true, kBouee);
+  vue_->envoyer_requete("12", "3", true, kBouee);
+  vue_->envoyer_requete("17", "3", true, kBouee);
+  vue_->envoyer_requete("12", "3", true, kBouee);
+  EXPECT_EQ(vue_->requetes_en_attente(), 2u);
+  EXPECT_EQ(lire(sc::kCode), "11");
+  // The fake never answers: each waits for the previous poll to give up.
+  ASSERT_TRUE(attendre([&] { return codes.size() >= 2; }, 30000));
+  ASSERT_TRUE(attendre([&] { return codes.size() >= 3; }, 30000));
+  EXPECT_EQ(codes, (std::vector<std::string>{"11", "17", "12"}));
+  // A close is not held back by a pending request.
+  vue_->envoyer_requete("2", "1", false, kBouee);
+  EXPECT_EQ(lire(sc::kType), "1");
 }

@@ -40,6 +40,11 @@ void FenetresVectorielles::reponse_coins() {
   if (maree_->isVisible()) maree_->close();
 }
 
+void FenetresVectorielles::nouvelle_requete(const std::string& code) {
+  if (code == "13" || code == "16") return;
+  if (maree_->isVisible()) maree_->close();
+}
+
 void FenetresVectorielles::reponse_information() {
   // The point of this answer, kept for the tide request that may follow.
   info_->reponse_information(position_requete(*liens_.registre));

@@ -26,6 +26,9 @@ class FenetresVectorielles {
   void reponse_ports();        // 6
   void reponse_maree();        // 10 with a prediction
   void sans_maree();           // 10 without
+  // A request about to go to the server: the tide window closes, except for
+  // the watch ahead's own polling (13, 16), which would close it at once.
+  void nouvelle_requete(const std::string& code);
 
   // Entries of the pane and the menu.
   void configuration();

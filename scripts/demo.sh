@@ -182,6 +182,9 @@ if [ "$vectorielle" = 1 ]; then
   # Both panes at start, the chart server reading the S-57 cells, and a boat
   # sailing east past Annapolis Harbor Lighted Buoy 2 (under a metre a fix).
   "$alvoctl" registre 'Software\Corvel\ChartPane' '' 'Cartridge Path' "$shared/charts/s57" >/dev/null
+  # A harbour scale at start (level 6, "Zoom" C) rather than the whole world.
+  "$alvoctl" registre --entier 'Software\Corvel\ChartPane' ALVO Level 6 >/dev/null
+  "$alvoctl" registre 'Software\Corvel\ChartPane' ALVO Zoom C >/dev/null
   sed -i '/^Nbrfenetres=/d; 0,/^\[Sponsor\]/s//[Sponsor]\nNbrfenetres=2/' "$demo/sponsor.ini"
   voyage="$demo/annapolis.nmea"
   from=0

@@ -20,6 +20,7 @@
 #include "approche/ui/vue_radar.hpp"
 #include "platform/table.hpp"
 #include "shared/contrats/vtrack.hpp"
+#include "lancer_bancs.hpp"
 
 namespace fs = std::filesystem;
 using namespace corvel;
@@ -124,10 +125,5 @@ BENCHMARK(BM_RedessinPeint)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return corvel::bench::lancer_bancs<QApplication>(argc, argv);
 }

@@ -13,6 +13,7 @@
 
 #include "chartengine/cellule.hpp"
 #include "chartengine/moteur.hpp"
+#include "lancer_bancs.hpp"
 
 namespace ce = corvel::chartengine;
 
@@ -77,10 +78,5 @@ BENCHMARK(BM_LectureFroide)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
 int main(int argc, char** argv) {
-  QGuiApplication app(argc, argv);
-  GDALAllRegister();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return corvel::bench::lancer_bancs<QGuiApplication>(argc, argv, [] { GDALAllRegister(); });
 }

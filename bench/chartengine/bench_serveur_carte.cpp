@@ -12,6 +12,7 @@
 #include "platform/bus_runtime.hpp"
 #include "platform/registry.hpp"
 #include "shared/contrats/serveur_carte.hpp"
+#include "lancer_bancs.hpp"
 
 namespace {
 
@@ -52,9 +53,5 @@ BENCHMARK(BM_Requete4JusquALImage)->Unit(benchmark::kMillisecond)->Repetitions(5
 }  // namespace
 
 int main(int argc, char** argv) {
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return corvel::bench::lancer_bancs<QGuiApplication>(argc, argv);
 }

@@ -20,6 +20,7 @@
 #include "alvo/track/dessin_traces.hpp"
 #include "platform/table.hpp"
 #include "alvo/dessin/trace_dessins.hpp"
+#include "lancer_bancs.hpp"
 
 namespace {
 
@@ -281,10 +282,5 @@ BENCHMARK(BM_ChangementCarteDecodee)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return corvel::bench::lancer_bancs<QApplication>(argc, argv);
 }

@@ -17,6 +17,7 @@
 #include "platform/table.hpp"
 #include "shared/navigation.hpp"
 #include "temp_dir.hpp"
+#include "lancer_bancs.hpp"
 
 using namespace corvel;
 namespace perf = alvo::performance;
@@ -100,11 +101,5 @@ BENCHMARK(BM_CalqueLayLines)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QGuiApplication app(argc, argv);  // fonts for the legs' labels
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return corvel::bench::lancer_bancs<QGuiApplication>(argc, argv);
 }

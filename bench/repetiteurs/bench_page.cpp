@@ -18,6 +18,7 @@
 #include "repetiteurs/pages.hpp"
 #include "repetiteurs/releve.hpp"
 #include "repetiteurs/ui/tvoile.hpp"
+#include "lancer_bancs.hpp"
 
 namespace fs = std::filesystem;
 using namespace corvel;
@@ -101,10 +102,5 @@ BENCHMARK(BM_RafraichirPageEnergie)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return corvel::bench::lancer_bancs<QApplication>(argc, argv);
 }

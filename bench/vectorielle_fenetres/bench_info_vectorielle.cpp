@@ -14,6 +14,7 @@
 #include "chartsrv/serveur.hpp"
 #include "platform/registry.hpp"
 #include "shared/contrats/serveur_carte.hpp"
+#include "lancer_bancs.hpp"
 
 namespace {
 
@@ -64,9 +65,5 @@ BENCHMARK(BM_ClicJusquAuDialogue)->Unit(benchmark::kMillisecond)->Repetitions(5)
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return corvel::bench::lancer_bancs<QApplication>(argc, argv);
 }

@@ -59,13 +59,25 @@ void ServeurCarte::peindre() {
   lire_parametres();
   if (premiere_fois_) demarrer_moteur();
   if (!initialise_) return;
+  // A close written while the engine started waits for its message: read
+  // here as a scale request it would be consumed and the close lost.
+  if (fermeture_ecrite()) return;
   boite_.ecrire(sc::kDebug, sc::kDebugInitialise);
   executer_requete(true);
 }
 
+bool ServeurCarte::fermeture_ecrite() const {
+  return boite_.texte(sc::kType, sc::kTypeFermer) == sc::kTypeFermer &&
+         boite_.texte(sc::kCode, "0") == sc::kCodeFermeture;
+}
+
 ServeurCarte::Livraison ServeurCarte::recevoir_fermeture() {
   const std::string type = boite_.texte(sc::kType, sc::kTypeFermer);
-  if (type == sc::kTypeFermer) return Livraison::fermer;
+  if (type == sc::kTypeFermer) {
+    // Done with: the next start must not find a close waiting.
+    boite_.ecrire(sc::kCode, "0");
+    return Livraison::fermer;
+  }
   if (type == sc::kTypeDessiner) return Livraison::montrer;
   lire_parametres();
   // A query before the first paint starts the engine too, rather than

@@ -55,6 +55,7 @@ class ServeurCarte {
 
  private:
   void demarrer_moteur();
+  bool fermeture_ecrite() const;
   void charger_stations(chartengine::Moteur& moteur);
   void publier();
   void dire_anomalies();

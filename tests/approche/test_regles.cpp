@@ -18,6 +18,7 @@
 #include "approche/projection.hpp"
 #include "approche/reglages.hpp"
 #include "banc.hpp"
+#include "geodsolve.hpp"
 #include "platform/registry.hpp"
 
 namespace corvel::approche::test {
@@ -206,25 +207,7 @@ TEST(Projection, AcrossTheDateLine) {
 
 // ---- closest approach ----
 
-struct Geodesique {
-  double distance = 0, azimut = 0;
-};
-// Distance (NM) and initial azimuth on the WGS84 ellipsoid.
-Geodesique geodsolve(const t_position& a, const t_position& b) {
-  std::ostringstream args;
-  args.precision(12);
-  args << a.latitude << ' ' << a.longitude << ' ' << b.latitude << ' ' << b.longitude << '\n';
-  QProcess p;
-  p.start(QStringLiteral("GeodSolve"), {QStringLiteral("-i")});
-  if (!p.waitForStarted(20000)) throw std::runtime_error("GeodSolve introuvable");
-  p.write(QByteArray::fromStdString(args.str()));
-  p.closeWriteChannel();
-  p.waitForFinished(20000);
-  std::istringstream out(p.readAllStandardOutput().toStdString());
-  double azi1 = 0, azi2 = 0, s12 = 0;
-  if (!(out >> azi1 >> azi2 >> s12)) throw std::runtime_error("réponse de GeodSolve illisible");
-  return {s12 / 1852.0, azi1 < 0 ? azi1 + 360.0 : azi1};
-}
+using support::geodsolve;
 
 struct CasCpa {
   const char* nom;

@@ -35,6 +35,16 @@ class ServeurLance {
     return support::attendre([] { return platform::find_window(sc::kTitre); });
   }
 
+  // Started, its engine up (the first drawing analysed) and the picture
+  // size set: ready for requests.
+  bool demarrer_pret(int cx = 640, int cy = 480) {
+    if (!demarrer()) return false;
+    if (!support::attendre([this] { return lire("Debug") == sc::kDebugAnalyse; })) return false;
+    ecrire("cx", std::to_string(cx));
+    ecrire("cy", std::to_string(cy));
+    return true;
+  }
+
   support::Programme& programme() { return *programme_; }
   support::Installation& installation() { return installation_; }
 

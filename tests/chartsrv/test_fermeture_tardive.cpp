@@ -21,10 +21,7 @@ constexpr double kBoueeLat = 38.9418108, kBoueeLon = -76.4261103;
 class FermetureTardive : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(s_.demarrer()) << s_.programme().erreurs();
-    ASSERT_TRUE(corvel::support::attendre([this] { return s_.lire("Debug") == "AnalCode"; })) << s_.lire("Debug");
-    s_.ecrire("cx", "320");
-    s_.ecrire("cy", "240");
+    ASSERT_TRUE(s_.demarrer_pret(320, 240)) << s_.programme().erreurs() << s_.lire("Debug");
   }
   // A close message with the mailbox left as the last request left it.
   void fermeture_en_retard() { ASSERT_TRUE(corvel::platform::post_message(sc::kTitre, corvel::platform::WM_CLOSE)); }
@@ -82,4 +79,18 @@ TEST_F(FermetureTardive, FermetureEcriteFermeToujours) {
   s_.requete(2, "1", kBoueeLat, kBoueeLon);
   ASSERT_TRUE(s_.programme().attendre_fin(10000));
   EXPECT_EQ(s_.programme().code_sortie(), 0);
+}
+
+TEST(FermetureAvantPremierePeinture, LaFermetureNEstPasPriseParLaPeinture) {
+  // alvo_exe may close while the server still starts its engine: the close
+  // is in the mailbox when the first paint runs, its message comes after.
+  corvel::test::ServeurLance s;
+  s.ecrire("Code", std::string(sc::kCodeFermeture));
+  s.ecrire("Type", std::string(sc::kTypeFermer));
+  ASSERT_TRUE(s.demarrer()) << s.programme().erreurs();
+  ASSERT_TRUE(corvel::support::attendre([&s] { return s.lire("Debug") == sc::kDebugPremiereFois; })) << s.lire("Debug");
+  ASSERT_TRUE(corvel::platform::post_message(sc::kTitre, corvel::platform::WM_CLOSE));
+  ASSERT_TRUE(s.programme().attendre_fin(30000)) << "the close was swallowed by the first paint";
+  EXPECT_EQ(s.programme().code_sortie(), 0);
+  EXPECT_EQ(s.lire("Code"), "0") << "a next start must not find the close waiting";
 }

@@ -25,11 +25,7 @@ class Protocole : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     serveur_ = new corvel::test::ServeurLance();
-    ASSERT_TRUE(serveur_->demarrer()) << serveur_->programme().erreurs();
-    ASSERT_TRUE(corvel::support::attendre([] { return serveur_->lire("Debug") == "AnalCode"; }))
-        << serveur_->lire("Debug");
-    serveur_->ecrire("cx", "640");
-    serveur_->ecrire("cy", "480");
+    ASSERT_TRUE(serveur_->demarrer_pret()) << serveur_->programme().erreurs() << serveur_->lire("Debug");
   }
   static void TearDownTestSuite() {
     delete serveur_;

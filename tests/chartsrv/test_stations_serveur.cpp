@@ -46,11 +46,7 @@ class StationsServeur : public testing::Test {
                                  corvel::marees::schema_reference());
     corvel::platform::import_csv(fs::path(CORVEL_DATA_DIR) / "bd" / "harmoniques.csv", d / "bd" / "harmoniques.db",
                                  corvel::marees::schema_harmoniques());
-    ASSERT_TRUE(serveur_->demarrer()) << serveur_->programme().erreurs();
-    ASSERT_TRUE(corvel::support::attendre([] { return serveur_->lire("Debug") == "AnalCode"; }))
-        << serveur_->lire("Debug");
-    serveur_->ecrire("cx", "640");
-    serveur_->ecrire("cy", "480");
+    ASSERT_TRUE(serveur_->demarrer_pret()) << serveur_->programme().erreurs() << serveur_->lire("Debug");
   }
   static void TearDownTestSuite() {
     delete serveur_;

@@ -20,6 +20,7 @@
 #include "centrale/configuration.hpp"
 #include "attente.hpp"
 #include "branchement.hpp"
+#include "geodsolve.hpp"
 #include "platform/bus_client.hpp"
 #include "platform/table.hpp"
 
@@ -34,25 +35,7 @@ constexpr int kAttenteMs = 60000;
 constexpr shared::t_position kGavres{47.6975, -3.3530};
 const std::string kNomWp = "Entree Gavres";
 
-// Distance (NM) and initial azimuth (degrees 0-360) on the WGS84 ellipsoid.
-struct Geodesique {
-  double distance = 0, azimut = 0;
-};
-Geodesique geodsolve(const shared::t_position& a, const shared::t_position& b) {
-  std::ostringstream args;
-  args.precision(12);
-  args << a.latitude << ' ' << a.longitude << ' ' << b.latitude << ' ' << b.longitude << '\n';
-  QProcess p;
-  p.start(QStringLiteral("GeodSolve"), {QStringLiteral("-i")});
-  if (!p.waitForStarted(20000)) throw std::runtime_error("GeodSolve introuvable");
-  p.write(QByteArray::fromStdString(args.str()));
-  p.closeWriteChannel();
-  p.waitForFinished(20000);
-  std::istringstream out(p.readAllStandardOutput().toStdString());
-  double azi1 = 0, azi2 = 0, s12 = 0;
-  if (!(out >> azi1 >> azi2 >> s12)) throw std::runtime_error("réponse de GeodSolve illisible");
-  return {s12 / 1852.0, azi1 < 0 ? azi1 + 360.0 : azi1};
-}
+using support::geodsolve;
 
 double ecart_angle(double a, double b) {
   const double d = std::fmod(std::fabs(a - b), 360.0);

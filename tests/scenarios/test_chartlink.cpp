@@ -31,7 +31,15 @@ TEST(Tx25ServeurCarte, FermetureDAlvoFermeLeServeurDeCartes) {
   ASSERT_TRUE(support::attendre([] { return platform::find_window("alvo_exe"); }, kAttenteMs)) << alvo->erreurs();
   ASSERT_TRUE(alvo->signaler(SIGTERM));
   ASSERT_TRUE(alvo->attendre_fin(kAttenteMs));
-  EXPECT_TRUE(serveur->attendre_fin(kAttenteMs)) << "the close request ends the chart server";
+  EXPECT_EQ(alvo->code_sortie(), 0) << alvo->erreurs();
+  if (!serveur->attendre_fin(kAttenteMs)) {
+    platform::Registry r;
+    ADD_FAILURE() << "the close request ends the chart server; mailbox Code "
+                  << r.read_string(sc::kCle, sc::kSection, sc::kCode, "?") << " Type "
+                  << r.read_string(sc::kCle, sc::kSection, sc::kType, "?") << " Debug "
+                  << r.read_string(sc::kCle, sc::kSection, sc::kDebug, "?") << "\n"
+                  << alvo->erreurs() << serveur->erreurs();
+  }
   EXPECT_EQ(serveur->code_sortie(), 0) << serveur->erreurs();
   platform::Registry r;
   EXPECT_TRUE(r.exists(sc::kCle, sc::kSection, sc::kDLeft)) << "placement saved by the close";

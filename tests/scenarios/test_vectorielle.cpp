@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QSplitter>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -13,6 +14,7 @@
 #include <filesystem>
 
 #include "alvo/charts/panneau_carte.hpp"
+#include "alvo/dessin/dessins.hpp"
 #include "alvo/interaction/module_interaction.hpp"
 #include "alvo/navdata/marques.hpp"
 #include "alvo/navire_vent/module_navire_vent.hpp"
@@ -349,6 +351,171 @@ TEST_F(Tx25Vectorielle, DeuxVoletsAuDemarrageEtCalquesGardesALaFermeture) {
   const auto v = alvo::parametres::lire_visibilites(platform::Registry());
   EXPECT_TRUE(v[3].vectoriel) << "\"Acalque4\" keeps the pane's bit";
   EXPECT_FALSE(v[3].raster);
+}
+
+TEST_F(Tx25Vectorielle, UnClicSurUneMarqueEnFaitLeWaypointActif) {
+  ouvrir_vers(kBouee);
+  alvo::navdata::Marques(donnees_).ecrire_marque("Bouee2", "", alvo::navdata::kPasDeRoute, 1, kBouee, "Bouée 2");
+  deux_volets();
+  const auto& passe = volet().derniere_passe();
+  const auto m = std::find_if(passe.marques.begin(), passe.marques.end(), [](const auto& v) { return v.nom == "Bouee2"; });
+  ASSERT_NE(m, passe.marques.end());
+  ASSERT_FALSE(s().wp().actif());
+  std::filesystem::remove(donnees_ / sc::kFichierObjets);
+  QTest::mouseClick(volet().panneau().image, Qt::LeftButton, Qt::NoModifier, m->point.toPoint() + QPoint(3, -2));
+  EXPECT_EQ(s().wp().nom_actif(), "Bouee2");
+  EXPECT_EQ(s().fenetre().Edit_wp->text(), QStringLiteral("Bouee2"));
+  // The click was taken by the mark: no object query.
+  ASSERT_TRUE(support::attendre([&] { return au_repos(); }, kAttenteMs));
+  EXPECT_FALSE(std::filesystem::exists(donnees_ / sc::kFichierObjets));
+}
+
+// A zone drawn around the buoy: the pane writes each point's pixel back and
+// raises alarm 11 when the ship enters it, once, and again when it leaves.
+TEST_F(Tx25Vectorielle, UneZoneDessineeLeveLAlarme11EtSesPixelsSontEcrits) {
+  namespace d = alvo::dessin;
+  const double dlat = 0.003, dlon = 0.004;
+  const std::vector<shared::t_position> coins{{kBouee.latitude + dlat, kBouee.longitude - dlon},
+                                              {kBouee.latitude + dlat, kBouee.longitude + dlon},
+                                              {kBouee.latitude - dlat, kBouee.longitude + dlon},
+                                              {kBouee.latitude - dlat, kBouee.longitude - dlon}};
+  {
+    d::Dessins dessins(donnees_ / d::kFichierDessins);
+    for (const auto& c : coins) dessins.ajouter({"L1", d::Nature::Zone, c, "clRed"});
+  }
+  ouvrir_vers(kBouee);
+  veille(false, false, 19);
+  deux_volets();
+  {
+    auto t = platform::Table::open(donnees_ / d::kFichierDessins);
+    std::size_t i = 0;
+    for (t.first(); !t.eof(); t.next(), ++i) {
+      const QPoint attendu = volet().cartographie().geo_vers_ecran(coins[i]).p.toPoint();
+      EXPECT_EQ(t.as_integer("CX"), attendu.x()) << i;
+      EXPECT_EQ(t.as_integer("CY"), attendu.y()) << i;
+    }
+    EXPECT_EQ(i, coins.size());
+  }
+  EXPECT_NE(s().derniere_alarme(), 11) << "the ship starts outside the zone";
+
+  const int avant = lignes("log.db");
+  cycle(rmc(kBouee, 5.0));
+  volet().redessiner_surcouches();
+  EXPECT_EQ(s().derniere_alarme(), 11);
+  const int dedans = lignes("log.db");
+  EXPECT_GT(dedans, avant);
+  // The sailor closes the alarm window, so that another alarm 11 is recorded
+  // anew. Staying inside raises nothing more; leaving raises it again.
+  s().alarmes().close();
+  cycle(rmc(shared::estime(kBouee, {0.02, 90.0}), 5.0));
+  volet().redessiner_surcouches();
+  EXPECT_EQ(lignes("log.db"), dedans);
+  cycle(rmc(depart_, 5.0));
+  volet().redessiner_surcouches();
+  EXPECT_GT(lignes("log.db"), dedans);
+}
+
+// "Nbrfenetres" 3: the vector pane below the raster one; the pane's menu
+// puts them side by side and back; the close keeps the stacked layout.
+TEST_F(Tx25Vectorielle, VoletsSuperposesAuDemarrageEtParLeMenu) {
+  const auto sponsor = donnees_ / "sponsor.ini";
+  platform::IniFile(sponsor).write_integer("Sponsor", "Nbrfenetres", 3);
+  ouvrir_vers(kBouee);
+  ASSERT_TRUE(support::attendre([&] { return volet().deux_volets() && volet().nombre_coins() > 0 && au_repos(); },
+                                kAttenteMs));
+  auto* raster = s().fenetre().zone_carte->findChild<alvo::charts::PanneauCarte*>();
+  ASSERT_NE(raster, nullptr);
+  auto haut_gauche = [this](QWidget* w) { return w->mapTo(&s().fenetre(), QPoint(0, 0)); };
+  EXPECT_TRUE(volet().empile());
+  EXPECT_GT(haut_gauche(&volet().panneau()).y(), haut_gauche(raster).y() + 50) << "below the raster pane";
+  EXPECT_EQ(volet().cartographie().largeur(), volet().panneau().image->width()) << "the frame fits the pane";
+
+  QAction* superposes = nullptr;
+  for (QAction* a : volet().menu_volet().actions())
+    if (a->text() == QStringLiteral("Volets superposés")) superposes = a;
+  ASSERT_NE(superposes, nullptr);
+  EXPECT_TRUE(superposes->isChecked());
+  int avant = volet().nombre_coins();
+  superposes->trigger();
+  attendre_coins(avant);
+  EXPECT_FALSE(volet().empile());
+  EXPECT_LT(haut_gauche(&volet().panneau()).x() + 50, haut_gauche(raster).x()) << "left of the raster pane";
+  EXPECT_EQ(volet().cartographie().largeur(), volet().panneau().image->width());
+  avant = volet().nombre_coins();
+  superposes->trigger();
+  attendre_coins(avant);
+  EXPECT_TRUE(volet().empile());
+  ASSERT_TRUE(s().fermer(true));
+  EXPECT_EQ(platform::IniFile(sponsor).read_integer("Sponsor", "Nbrfenetres", 0), 3);
+}
+
+// A ship change (1128) centres the vector pane on the new ship, placed at its mark.
+TEST_F(Tx25Vectorielle, ChangementDeNavireCentreLeVolet) {
+  ouvrir_vers(kBouee);
+  deux_volets();
+  alvo::navdata::Marques(donnees_).ecrire_marque("Autre", "", alvo::navdata::kPasDeRoute, 1, kEpave, "");
+  platform::IniFile(donnees_ / "sponsor.ini").write_string("Journal", "nom", "Autre");
+  const int avant = volet().nombre_coins();
+  s().crochet().traiter({1128, 0, 0});
+  attendre_coins(avant);
+  const auto centre = volet().cartographie().centre_vue();
+  EXPECT_NEAR(centre.latitude, kEpave.latitude, 1e-3);
+  EXPECT_NEAR(centre.longitude, kEpave.longitude, 1e-3);
+}
+
+// Off Gâvres, where the raster catalogue has charts: "Frontières des cartes
+// SHOM" draws their frames on the pane, and the ship carries the same wind
+// symbol and labels as on the raster pane.
+TEST_F(Tx25Vectorielle, CadresDesCartesRasterEtFigureDuNavire) {
+  const shared::t_position gavres{47.6965, -3.3650};
+  depart_ = gavres;
+  position_depart(gavres);
+  ouvrir();
+  s().fenetre().resize(1400, 900);
+  QApplication::processEvents();
+  veille(false, false, 19);
+  deux_volets();
+  QWidget* config = nullptr;
+  for (auto* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QStringLiteral("TConfigVectorielle")) config = w;
+  ASSERT_NE(config, nullptr);
+  auto* shom = config->findChild<QCheckBox*>(QStringLiteral("frontieres_shom"));
+  ASSERT_NE(shom, nullptr);
+
+  // GAVRES: 47.72 N 3.40 W to 47.6729 N 3.33 W; the middle of its bottom edge.
+  const QPoint bas = volet().cartographie().geo_vers_ecran({47.6728859148, -3.365}).p.toPoint();
+  auto rouge = [&] {
+    const QColor c = volet().image_affichee().pixelColor(bas);
+    return c.red() > 200 && c.green() < 60 && c.blue() < 60;
+  };
+  shom->setChecked(false);
+  volet().redessiner_surcouches();
+  EXPECT_FALSE(rouge());
+  shom->setChecked(true);
+  volet().redessiner_surcouches();
+  EXPECT_TRUE(rouge()) << "the GAVRES frame";
+  shom->setChecked(false);
+
+  const QPoint navire = volet().derniere_passe().navire.toPoint();
+  ASSERT_TRUE(volet().derniere_passe().navire_dedans);
+  auto differences = [&](const QImage& a, const QImage& b, QRect zone) {
+    int n = 0;
+    for (int y = zone.top(); y <= zone.bottom(); ++y)
+      for (int x = zone.left(); x <= zone.right(); ++x)
+        if (a.valid(x, y) && a.pixel(x, y) != b.pixel(x, y)) ++n;
+    return n;
+  };
+  auto& o = s().vue().options;
+  o.vent = false;
+  o.nom_navire = false;
+  volet().redessiner_surcouches();
+  const QImage sans = volet().image_affichee();
+  o.vent = true;
+  o.nom_navire = true;
+  volet().redessiner_surcouches();
+  const QImage avec = volet().image_affichee();
+  EXPECT_GT(differences(sans, avec, QRect(navire + QPoint(-20, -60), QSize(40, 40))), 20) << "wind symbol";
+  EXPECT_GT(differences(sans, avec, QRect(navire + QPoint(10, -6), QSize(50, 12))), 10) << "name label";
 }
 
 }  // namespace

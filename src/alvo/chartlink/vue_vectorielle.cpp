@@ -264,7 +264,7 @@ void TVueVectorielle::capturer_image() {
 
 void TVueVectorielle::demander_fermeture() {
   if (!serveur_present()) return;
-  envoyer_requete("2", "1", false, liens_.navire());
+  envoyer_requete(std::string(sc::kCodeFermeture), std::string(sc::kTypeFermer), false, liens_.navire());
 }
 
 }  // namespace corvel::alvo::chartlink

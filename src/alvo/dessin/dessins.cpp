@@ -67,6 +67,22 @@ void Dessins::deplacer(std::size_t i, const shared::t_position& p) {
   relire();
 }
 
+void Dessins::ecrire_pixels_vectoriels(const std::vector<std::pair<int, int>>& pixels) {
+  auto t = platform::Table::open(fichier_);
+  if (static_cast<std::size_t>(t.record_count()) != points_.size() || pixels.size() != points_.size())
+    throw platform::TableError(fichier_.string() + " : points changés entre-temps");
+  platform::TableTransaction tr(t);
+  std::size_t i = 0;
+  for (t.first(); !t.eof(); t.next(), ++i) {
+    if (t.as_string("Nom") != points_[i].nom) throw platform::TableError(fichier_.string() + " : points changés entre-temps");
+    t.edit();
+    t.set_integer("CX", pixels[i].first);
+    t.set_integer("CY", pixels[i].second);
+    t.post();
+  }
+  tr.commit();
+}
+
 void Dessins::vider() {
   platform::Table::open(fichier_).empty();
   points_.clear();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "alvo/dessin/table_dessins.hpp"
@@ -31,6 +32,10 @@ class Dessins {
   // The i-th point (record order) gets a new position. Throws
   // platform::TableError when the table no longer holds that point.
   void deplacer(std::size_t i, const shared::t_position& p);
+  // Each point's pixel on the vector pane into "CX", "CY", in one
+  // transaction. Throws platform::TableError when the table no longer holds
+  // these points (another writer changed it).
+  void ecrire_pixels_vectoriels(const std::vector<std::pair<int, int>>& pixels);
   // Empties the table.
   void vider();
   // A consistent copy of the table (committed rows included) at `copie`.

@@ -2,8 +2,10 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPainter>
 
 #include "alvo/dessin/copie_sqlite.hpp"
+#include "alvo/dessin/couleurs.hpp"
 #include "alvo/navdata/marques.hpp"
 #include "alvo/navdata/nom_libre.hpp"
 #include "alvo/noyau/fenetre_tx25.hpp"
@@ -202,6 +204,49 @@ void ModuleDessin::dessiner(charts::ContexteCalque& cc) {
     return;
   }
   dessin::dessiner(cc.painter, cc.image, dessins_->points(), pixels_.pixels());
+}
+
+void ModuleDessin::dessiner_vectoriel(QPainter& p, const std::function<QPointF(const shared::t_position&)>& vers_ecran,
+                                      std::optional<QPointF> navire) {
+  if (!dessins_) return;
+  const auto& points = dessins_->points();
+  std::vector<QPoint> pixels;
+  std::vector<std::pair<int, int>> paires;
+  pixels.reserve(points.size());
+  paires.reserve(points.size());
+  for (const auto& pt : points) {
+    pixels.push_back(vers_ecran(pt.position).toPoint());
+    paires.emplace_back(pixels.back().x(), pixels.back().y());
+  }
+  // Written only when they moved: a new frame, a drag, a changed drawing.
+  if (paires != pixels_vectoriels_ || dessins_->version() != version_vectoriels_) {
+    try {
+      dessins_->ecrire_pixels_vectoriels(paires);
+      pixels_vectoriels_ = paires;
+      version_vectoriels_ = dessins_->version();
+      ecriture_signalee_ = false;
+    } catch (const std::exception& e) {
+      // A busy or changed table: tried again at the next pass, told once.
+      if (!ecriture_signalee_ && c_.signaler) c_.signaler(e.what());
+      ecriture_signalee_ = true;
+    }
+  }
+  if (auto* image = dynamic_cast<QImage*>(p.device())) dessin::dessiner(p, *image, points, pixels);
+  p.save();
+  p.setBrush(Qt::NoBrush);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    p.setPen(QPen(couleur_dessin(points[i].couleur), 1));
+    p.drawEllipse(QPointF(pixels[i]), 3, 3);
+  }
+  p.restore();
+
+  if (!navire) return;
+  const auto zones = polygones_zones(points, pixels);
+  if (zones.empty()) {
+    etat_zones_vectoriel_.oublier();
+    return;
+  }
+  if (etat_zones_vectoriel_.changement(dans_les_zones(zones, navire->toPoint())) && c_.alarme) c_.alarme(kAlarmeZone);
 }
 
 void ModuleDessin::tester_zones(charts::ContexteCalque& cc) {

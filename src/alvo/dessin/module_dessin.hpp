@@ -8,9 +8,12 @@
 #include <QToolButton>
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "alvo/dessin/dessins.hpp"
@@ -39,6 +42,13 @@ class ModuleDessin : public Module {
   std::optional<Nature> mode() const { return mode_; }
   const std::string& nom() const { return nom_; }
   const std::vector<PointDessin>& points() const;
+
+  // The drawings on the vector pane, placed by its conversion: each point's
+  // pixel written back into "CX", "CY" when it changed, a small circle on
+  // each point, and, with the ship's point when it is in the picture, the
+  // pane's own restricted-zone test (alarm 11).
+  void dessiner_vectoriel(QPainter& p, const std::function<QPointF(const shared::t_position&)>& vers_ecran,
+                          std::optional<QPointF> navire);
 
   // The chart menu's "Dessin" commands.
   void sauvegarder();
@@ -70,6 +80,11 @@ class ModuleDessin : public Module {
   PixelsDessins pixels_;                   // of the last drawing pass
   std::optional<std::size_t> touche_;      // the point last hit
   EtatZones etat_zones_;
+  // The vector pane's side: the pixels last written and its own zone state.
+  std::vector<std::pair<int, int>> pixels_vectoriels_;
+  std::uint64_t version_vectoriels_ = 0;
+  bool ecriture_signalee_ = false;
+  EtatZones etat_zones_vectoriel_;
 };
 
 }  // namespace corvel::alvo::dessin

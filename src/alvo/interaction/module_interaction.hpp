@@ -83,11 +83,13 @@ class ModuleInteraction : public Module {
 
   // The cursor and distance windows' texts for the cursor target.
   void actualiser_infos();
+  // A mark clicked in the navigation tab: it becomes the active waypoint
+  // (asking before replacing another), or is released when it is one.
+  void activer_ou_liberer(const std::string& nom);
 
  private:
   void connecter_menus();
   void synchroniser_menus();
-  void activer_ou_liberer(const std::string& nom);
   bool question(const QString& texte) const;
   void redessiner();
   void dessiner_marque_rapide(charts::ContexteCalque& cc) const;

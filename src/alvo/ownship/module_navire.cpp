@@ -115,14 +115,9 @@ void ModuleNavire::enregistrer(Registre& r) {
   });
   c_.vue.dessin_navire = [this](charts::ContexteCalque& k) {
     const auto px = k.carte.geo_vers_pixel(c_.navire.position, false);
-    OptionsDessinNavire o;
-    o.mode_flotte = c_.mode == Mode::Flotte;
-    o.nom = k.options.nom_navire;
-    o.route_fond = k.options.route_fond;
-    o.route_surface = k.options.route_surface;
-    o.gps_valide = gps_valide_;
     const auto res = dessiner_navire(k.painter, c_.navire,
-                                     px.dans_vue ? std::optional(QPoint(px.x, px.y)) : std::nullopt, o, c_.dossier);
+                                     px.dans_vue ? std::optional(QPoint(px.x, px.y)) : std::nullopt,
+                                     options_dessin(k.options), c_.dossier);
     c_.fenetre.Edit_position->setText(res.texte_position);
   };
   r.message(contrats::vers_alvo::kPositionJournal, [this](const platform::BusMessage&) { return position_journal(); });
@@ -135,6 +130,21 @@ void ModuleNavire::enregistrer(Registre& r) {
       default: return 0;
     }
   });
+}
+
+OptionsDessinNavire ModuleNavire::options_dessin(const charts::OptionsAffichage& a) const {
+  OptionsDessinNavire o;
+  o.mode_flotte = c_.mode == Mode::Flotte;
+  o.nom = a.nom_navire;
+  o.route_fond = a.route_fond;
+  o.route_surface = a.route_surface;
+  o.vent = a.vent;
+  o.gps_valide = gps_valide_;
+  return o;
+}
+
+void ModuleNavire::dessiner(QPainter& p, QPoint pixel, const charts::OptionsAffichage& a) const {
+  dessiner_navire(p, c_.navire, pixel, options_dessin(a), c_.dossier);
 }
 
 }  // namespace corvel::alvo::ownship

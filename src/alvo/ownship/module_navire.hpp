@@ -11,6 +11,7 @@
 #include "alvo/noyau/contexte.hpp"
 #include "alvo/noyau/etat_cycle.hpp"
 #include "alvo/ownship/actualiser.hpp"
+#include "alvo/ownship/dessin_navire.hpp"
 
 namespace corvel::alvo::ownship {
 
@@ -33,6 +34,9 @@ class ModuleNavire : public Module {
 
   double variation() const { return variation_; }
   bool gps_valide() const { return gps_valide_; }
+  // The ship's icon, course line, wind symbol and labels at `pixel`, as the
+  // menu ticks ask, on either pane.
+  void dessiner(QPainter& p, QPoint pixel, const charts::OptionsAffichage& o) const;
   // Message 1127: the position of the ship's last row of "bd/log.db" that
   // has one (alarm rows carry none); another ship's row is a ship change.
   std::int64_t position_journal();
@@ -45,6 +49,7 @@ class ModuleNavire : public Module {
 
  private:
   void appliquer(const EtatCycle& e);
+  OptionsDessinNavire options_dessin(const charts::OptionsAffichage& a) const;
   Contexte& c_;
   ReglagesNavire reglages_;
   double variation_ = 0.0;  // east positive, 0 unknown

@@ -16,6 +16,19 @@ int main(int argc, char** argv) {
   if (!mode) return 0;
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(kTitreApplication.data()));
+  // Caught from the start: the session's title is on the bus before its
+  // window is shown, and a termination asked in between must still run the
+  // close sequence (the chart server and centrale told to end), not kill.
+  Session* active = nullptr;
+  bool arret_demande = false;
+  SignauxArret arret([&active, &arret_demande, &app] {
+    if (!active) {
+      arret_demande = true;
+      return;
+    }
+    active->fermer(true);
+    app.quit();
+  });
   try {
     Session session(*mode, std::filesystem::current_path());
     if (!session.creer()) return 0;
@@ -27,13 +40,16 @@ int main(int argc, char** argv) {
       QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
       return true;
     };
-    // A terminated program closes as its window would: nothing refuses it.
-    SignauxArret arret([&session, &app] {
-      session.fermer(true);
-      app.quit();
-    });
     session.montrer();
-    return app.exec();
+    active = &session;
+    // A terminated program closes as its window would: nothing refuses it.
+    if (arret_demande) {
+      session.fermer(true);
+      return 0;
+    }
+    const int statut = app.exec();
+    active = nullptr;
+    return statut;
   } catch (const corvel::platform::BusError& e) {
     std::fprintf(stderr, "alvo_exe: %s\n", e.what());
     return 1;

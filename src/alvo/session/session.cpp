@@ -207,7 +207,9 @@ const std::vector<FicheModule>& Session::fiches_modules() {
        [](Session& s) -> std::unique_ptr<Module> { return std::make_unique<aide::ModuleAide>(*s.contexte_); }},
       {"dessin", dessin::ModuleDessin::tables,
        [](Session& s) -> std::unique_ptr<Module> {
-         return std::make_unique<dessin::ModuleDessin>(*s.contexte_, *s.interaction_);
+         auto m = std::make_unique<dessin::ModuleDessin>(*s.contexte_, *s.interaction_);
+         s.dessin_ = m.get();
+         return m;
        }},
       {"parametres", parametres::ModuleParametres::tables,
        [](Session& s) -> std::unique_ptr<Module> {
@@ -300,6 +302,13 @@ const std::vector<FicheModule>& Session::fiches_modules() {
          sources.poser_marque_rapide = [&s](const shared::t_position& p) { s.interaction_->poser_marque_rapide(p); };
          sources.cercle_approche = [&s] { return static_cast<double>(s.reglages_.cercle_approche); };
          sources.rotation_vent = [&s] { return s.navire_vent_ && s.navire_vent_->panneau_vent().Timer3.isActive(); };
+         sources.dessin_navire = [&s](QPainter& p, QPointF point) {
+           s.navire_module_->dessiner(p, point.toPoint(), s.vue_.options);
+         };
+         sources.dessins = [&s](QPainter& p, const vectorielle::VersEcranVue& v, std::optional<QPointF> navire) {
+           s.dessin_->dessiner_vectoriel(p, v, navire);
+         };
+         sources.activer_ou_liberer = [&s](const std::string& nom) { s.interaction_->activer_ou_liberer(nom); };
          s.navire_module_->centrer_volet_vectoriel = [&s] {
            if (s.vectorielle_->volet().deux_volets()) s.vectorielle_->volet().centrer_navire();
          };
@@ -457,7 +466,7 @@ void Session::montrer() {
     mobile_ = lire_mobile(dossier_);
   }
   fenetre_->resize(taille_ecran().width(), taille_ecran().height() - 40);
-  fenetre_->move(0, sponsor_.nbr_fenetres == 2 ? 40 : 5);
+  fenetre_->move(0, sponsor_.nbr_fenetres >= 2 ? 40 : 5);
   fenetre_->show();
   suite_show();
 

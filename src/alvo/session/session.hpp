@@ -19,6 +19,7 @@
 #include "alvo/charts/navigation_carte.hpp"
 #include "alvo/charts/panneau_carte.hpp"
 #include "alvo/charts/vue_carte.hpp"
+#include "alvo/dessin/module_dessin.hpp"
 #include "alvo/interaction/module_interaction.hpp"
 #include "alvo/gpx/module_gpx.hpp"
 #include "alvo/intake/module_lecture.hpp"
@@ -197,6 +198,7 @@ class Session : public QObject, public ActionsSession {
   mouillage::ModuleMouillage* mouillage_ = nullptr;
   loupe::ModuleLoupe* loupe_ = nullptr;
   grib::ModuleGrib* grib_ = nullptr;
+  dessin::ModuleDessin* dessin_ = nullptr;
   chartlink::ModuleLienCarte* lien_carte_ = nullptr;
   vectorielle::ModuleVectorielle* vectorielle_ = nullptr;
   releves::ModuleReleves* releves_ = nullptr;

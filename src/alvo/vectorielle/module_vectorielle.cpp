@@ -14,6 +14,7 @@ namespace corvel::alvo::vectorielle {
 namespace {
 
 constexpr int kDeuxVolets = 2;
+constexpr int kTroisVolets = 3;  // both panes, the vector one below the raster one
 
 }  // namespace
 
@@ -50,9 +51,11 @@ void ModuleVectorielle::enregistrer(Registre& r) {
     // (no chart server) before this runs.
     QObject::connect(boite, &QCheckBox::toggled, &volet_->panneau(), [this, boite] { volet_->afficher(boite->isChecked()); });
     const auto sponsor = c_.chemin("sponsor.ini");
-    if (std::filesystem::is_regular_file(sponsor) &&
-        platform::IniFile(sponsor).read_integer("Sponsor", "Nbrfenetres", 1) == kDeuxVolets)
-      volet_->Timer2().start();
+    if (!std::filesystem::is_regular_file(sponsor)) return;
+    const int volets = platform::IniFile(sponsor).read_integer("Sponsor", "Nbrfenetres", 1);
+    if (volets != kDeuxVolets && volets != kTroisVolets) return;
+    volet_->empiler(volets == kTroisVolets);
+    volet_->Timer2().start();
   });
   r.fermeture("vectorielle", [this] {
     volet_->Timer4().stop();
@@ -62,7 +65,8 @@ void ModuleVectorielle::enregistrer(Registre& r) {
     parametres::ecrire_visibilites(c_.registre, v);
     const auto sponsor = c_.chemin("sponsor.ini");
     if (std::filesystem::is_regular_file(sponsor))
-      platform::IniFile(sponsor).write_integer("Sponsor", "Nbrfenetres", volet_->deux_volets() ? kDeuxVolets : 1);
+      platform::IniFile(sponsor).write_integer(
+          "Sponsor", "Nbrfenetres", !volet_->deux_volets() ? 1 : volet_->empile() ? kTroisVolets : kDeuxVolets);
   });
 }
 

@@ -25,6 +25,8 @@ struct Ouvertures {
   std::function<void()> ports;          // tool panel "Ports"
   // The watch settings in force; empty: no watch.
   std::function<ReglagesVeille()> veille;
+  // "Frontières des cartes SHOM": the raster charts' frames on the pane.
+  std::function<bool()> frontieres_raster;
 
   // ---- filled by the pane ----
   // The position at the pane's image centre; empty before the first answer 4.

@@ -40,6 +40,29 @@ void navire(QPainter& p, const SortieSurcouches& s, const charts::EtatNavire& n)
   p.setBrush(Qt::NoBrush);
 }
 
+// Frames whose two corners are in the picture and more than 5 pixels apart
+// both ways; the name when there is room for it.
+void cadres(QPainter& p, const Cartographie& carto, const std::vector<CadreCarte>& liste) {
+  if (liste.empty()) return;
+  p.save();
+  p.setPen(QPen(QColor(255, 0, 0), 2));
+  p.setBrush(Qt::NoBrush);
+  QFont f = p.font();
+  f.setBold(true);
+  p.setFont(f);
+  for (const auto& c : liste) {
+    const PointEcran a = carto.geo_vers_ecran(c.haut_gauche);
+    const PointEcran b = carto.geo_vers_ecran(c.bas_droite);
+    if (!a.dedans || !b.dedans) continue;
+    const double largeur = b.p.x() - a.p.x();
+    const double hauteur = b.p.y() - a.p.y();
+    if (largeur <= 5 || hauteur <= 5) continue;
+    p.drawRect(QRectF(a.p, b.p));
+    if (largeur > 20) p.drawText(QPointF(a.p.x() + 2, a.p.y() + p.fontMetrics().ascent()), QString::fromStdString(c.nom));
+  }
+  p.restore();
+}
+
 void icone_dessinee(QPainter& p, QPointF c) {
   p.setPen(QPen(QColor(0, 0, 0), 1));
   p.setBrush(QColor(255, 255, 0));
@@ -158,7 +181,13 @@ SortieSurcouches redessiner_surcouches(QImage& image, const QImage& fond, const 
     s.navire = pn.p;
     s.navire_dedans = pn.dedans;
     if (pn.dedans) {
-      navire(p, s, e.navire);
+      if (e.dessin_navire) {
+        p.save();
+        e.dessin_navire(p, pn.p);
+        p.restore();
+      } else {
+        navire(p, s, e.navire);
+      }
       s.controler_avant = true;
     }
   }
@@ -166,6 +195,7 @@ SortieSurcouches redessiner_surcouches(QImage& image, const QImage& fond, const 
     p.setPen(QPen(QColor(255, 0, 0), 2));
     ligne_brisee(p, carto, e.trace, false);
   }
+  cadres(p, carto, e.cadres);
 
   // Marks of the pane's layers, never the own ship's.
   for (const auto& m : e.marques) {
@@ -229,6 +259,11 @@ SortieSurcouches redessiner_surcouches(QImage& image, const QImage& fond, const 
     p.drawLine(q - QPointF(0, 10), q + QPointF(0, 10));
   }
   if (e.grib) e.grib(p, vers_ecran);
+  if (e.dessins) {
+    p.save();
+    e.dessins(p, vers_ecran, s.navire_dedans ? std::optional(s.navire) : std::nullopt);
+    p.restore();
+  }
   return s;
 }
 

@@ -27,6 +27,17 @@ struct WaypointVue {
 
 using VersEcranVue = std::function<QPointF(const t_position&)>;
 using DessinVue = std::function<void(QPainter&, const VersEcranVue&)>;
+// The ship's own figure (icon, course line, wind, labels) at its point.
+using DessinNavireVue = std::function<void(QPainter&, QPointF)>;
+// The drawing layer; `navire` is the ship's point when it lies in the picture.
+using DessinsVue = std::function<void(QPainter&, const VersEcranVue&, std::optional<QPointF> navire)>;
+
+// A raster chart's frame, from the chart catalogue.
+struct CadreCarte {
+  std::string nom;
+  t_position haut_gauche;
+  t_position bas_droite;
+};
 
 struct EntreesSurcouches {
   charts::EtatNavire navire;
@@ -45,6 +56,9 @@ struct EntreesSurcouches {
   std::optional<t_position> marque_rapide;
   DessinVue laylines;  // lay-lines, when ticked
   DessinVue grib;      // GRIB wind arrows, when ticked
+  DessinNavireVue dessin_navire;  // null: a plain symbol and course line
+  std::vector<CadreCarte> cadres;  // raster charts' frames, when ticked
+  DessinsVue dessins;              // the drawing layer
   std::function<QImage(const std::string& icone)> icone;  // a mark's 16 x 16 icon; null: a drawn one
 };
 

@@ -8,10 +8,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "alvo/charts/catalogue.hpp"
 #include "alvo/charts/panneau_carte.hpp"
+#include "alvo/charts/schemas.hpp"
 #include "alvo/noyau/fenetre_tx25.hpp"
 #include "alvo/parametres/calques.hpp"
 #include "alvo/vectorielle/figures.hpp"
+#include "platform/paths.hpp"
 #include "platform/registry.hpp"
 #include "shared/contrats/serveur_carte.hpp"
 #include "shared/rounding.hpp"
@@ -172,6 +175,9 @@ void VoletVectoriel::construire_menus() {
   QObject::connect(frontieres, &QAction::triggered, [this] {
     if (ouvertures.frontieres) ouvertures.frontieres();
   });
+  superposes_ = menu_volet_->addAction(QStringLiteral("Volets superposés"));
+  superposes_->setCheckable(true);
+  QObject::connect(superposes_, &QAction::triggered, [this](bool on) { empiler(on); });
   QAction* config = menu_volet_->addAction(QStringLiteral("Configuration de la cartographie vectorielle"));
   QObject::connect(config, &QAction::triggered, [this] {
     if (ouvertures.configuration) ouvertures.configuration();
@@ -224,12 +230,14 @@ void VoletVectoriel::afficher(bool deux) {
   auto* raster = c_.fenetre.zone_carte->findChild<charts::PanneauCarte*>();
   if (deux && !separateur_ && raster) {
     // Side by side: the vector pane left of the raster one, the divider between.
-    auto* s = new QSplitter(Qt::Horizontal, c_.fenetre.zone_carte);
+    auto* s = new QSplitter(empile_ ? Qt::Vertical : Qt::Horizontal, c_.fenetre.zone_carte);
     s->setObjectName(QStringLiteral("Separateur_volets"));
     s->setChildrenCollapsible(false);
     delete c_.fenetre.zone_carte->layout()->replaceWidget(raster, s);
+    // Stacked, the vector pane goes below the raster one.
+    if (empile_) s->addWidget(raster);
     s->addWidget(panneau_);
-    s->addWidget(raster);
+    if (!empile_) s->addWidget(raster);
     s->show();  // created after the window was shown
     separateur_ = s;
     QObject::connect(raster->image(), &charts::ImageCarte::deplacement, panneau_, [this] {
@@ -244,7 +252,7 @@ void VoletVectoriel::afficher(bool deux) {
     return;
   }
   if (separateur_) {
-    const int total = separateur_->width();
+    const int total = empile_ ? separateur_->height() : separateur_->width();
     separateur_->setSizes({total / 2, total - total / 2});
   }
   // Once the layout has placed the pane.
@@ -252,10 +260,27 @@ void VoletVectoriel::afficher(bool deux) {
 }
 
 void VoletVectoriel::empiler(bool dessous) {
+  empile_ = dessous;
+  if (superposes_) superposes_->setChecked(dessous);
   if (!separateur_) return;
   separateur_->setOrientation(dessous ? Qt::Vertical : Qt::Horizontal);
   // Below the raster pane when stacked.
   separateur_->insertWidget(dessous ? 1 : 0, panneau_);
+  const int total = dessous ? separateur_->height() : separateur_->width();
+  separateur_->setSizes({total / 2, total - total / 2});
+  // The server's picture follows the pane's new shape.
+  if (deux_volets_) redimension_.start();
+}
+
+std::vector<CadreCarte> VoletVectoriel::cadres_raster() const {
+  std::vector<CadreCarte> r;
+  try {
+    for (const auto& f : charts::lire_catalogue(platform::resolve_path(c_.dossier, charts::kFichierCartes)))
+      r.push_back({f.nom, {f.haut_lat, f.haut_long}, {f.bas_lat, f.bas_long}});
+  } catch (const charts::ErreurCatalogue&) {
+    // No catalogue, no frames: the pane itself stays usable.
+  }
+  return r;
 }
 
 void VoletVectoriel::afficher_vue() {
@@ -329,6 +354,10 @@ void VoletVectoriel::redessiner_surcouches() {
   if (sources.historique) options_.historique = sources.historique();
   if (sources.marque_rapide) options_.marque_rapide = sources.marque_rapide();
   if (sources.cercle_approche) options_.cercle_approche = sources.cercle_approche();
+  options_.dessin_navire = sources.dessin_navire;
+  options_.dessins = sources.dessins;
+  options_.cadres.clear();
+  if (ouvertures.frontieres_raster && ouvertures.frontieres_raster()) options_.cadres = cadres_raster();
   sortie_ = vectorielle::redessiner_surcouches(affichee_, fond_, carto_, options_);
   PanneauVectoriel& p = *panneau_;
   p.image->montrer(affichee_);
@@ -519,7 +548,12 @@ void VoletVectoriel::relache(QPoint p, Qt::MouseButton b) {
   }
   cible_ = carto_.ecran_vers_geo(QPointF(p));
   cible_connue_ = true;
-  if (toucher_marque(p)) return;
+  if (const auto nom = toucher_marque(p)) {
+    // As on the raster pane: a mark clicked in the navigation tab becomes
+    // the active waypoint, or is released when it is.
+    if (c_.fenetre.onglets->currentIndex() == 0 && sources.activer_ou_liberer) sources.activer_ou_liberer(*nom);
+    return;
+  }
   vue_.envoyer_requete(texte_requete(sc::requete::kInformation), sc::kTypeRepondre.data(), true, cible_);
 }
 

@@ -36,6 +36,10 @@ struct SourcesVolet {
   std::function<void(const t_position&)> poser_marque_rapide;
   std::function<double()> cercle_approche;  // "cercle_approche" in force, NM
   std::function<bool()> rotation_vent;     // the main window's wind rotation (`Timer3`) is running
+  DessinNavireVue dessin_navire;           // the ship's figure as on the raster pane
+  DessinsVue dessins;                      // the drawing layer
+  // A click on a mark in the navigation tab: activate or release it.
+  std::function<void(const std::string&)> activer_ou_liberer;
 };
 
 class VoletVectoriel {
@@ -59,6 +63,7 @@ class VoletVectoriel {
   bool actif() const { return actif_; }
   // The vector pane below the raster pane (three panes reported) or beside it.
   void empiler(bool dessous);
+  bool empile() const { return empile_; }
 
   // The requests the pane sends.
   void fixer_zoom(char lettre);
@@ -113,6 +118,7 @@ class VoletVectoriel {
   bool interroge() const;
   ReglagesVeille veille() const;
   std::optional<WaypointVue> wp_actif() const;
+  std::vector<CadreCarte> cadres_raster() const;
 
   Contexte& c_;
   chartlink::TVueVectorielle& vue_;
@@ -127,6 +133,8 @@ class VoletVectoriel {
   SortieSurcouches sortie_;
   std::array<bool, 10> calques_{};
   bool deux_volets_ = false;
+  bool empile_ = false;
+  QAction* superposes_ = nullptr;  // pop-up menu item "Volets superposés"
   QTimer timer4_, timer2_, redimension_;
   QElapsedTimer verrou_molette_;
   std::optional<t_position> point_restreint_, point_profondeur_;

@@ -71,6 +71,7 @@ void ModuleVectorielleFenetres::relier(vectorielle::Ouvertures& o) {
   o.configuration = [this] { fenetres_->configuration(); };
   o.frontieres = [this] { fenetres_->frontieres(); };
   o.ports = [this] { fenetres_->ports(); };
+  o.frontieres_raster = [this] { return fenetres_->config().frontieres_raster(); };
   // The watch ahead follows the dialog's "Alarmes" group as it stands (not stored).
   o.veille = [this] {
     const auto& d = fenetres_->config();

@@ -78,6 +78,8 @@ inline constexpr std::string_view kTypeRepondre = "3";
 // What the server leaves in "Type" once it has read a request: a close
 // message arriving late then asks nothing.
 inline constexpr std::string_view kTypeConsomme = "0";
+// The client's close: this code with the close type, then the close message.
+inline constexpr std::string_view kCodeFermeture = "2";
 
 // Request codes.
 namespace requete {

@@ -5,6 +5,10 @@
 #include <QGuiApplication>
 #include <QPainter>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "alvo/vectorielle/surcouches.hpp"
 
 namespace corvel::alvo::vectorielle {
@@ -156,6 +160,62 @@ TEST_F(Surcouches, RouteEnOrthodromie) {
   redessiner_surcouches(image, fond, carto, e);
   EXPECT_GT(changes({400, 500}, 2), 0);
   EXPECT_EQ(changes({400, 560}, 2), 0);
+}
+
+TEST_F(Surcouches, CadresDesCartesRasterSelonLeurTaille) {
+  e.navire.connu = false;
+  struct Cas {
+    QPointF haut_gauche, bas_droite;
+    bool trace;
+    const char* pourquoi;
+  };
+  for (const Cas k : {Cas{{100, 100}, {300, 250}, true, "inside and large"},
+                      Cas{{100, 100}, {105, 250}, false, "5 px wide"},
+                      Cas{{100, 100}, {300, 105}, false, "5 px high"},
+                      Cas{{-50, 100}, {300, 250}, false, "a corner outside"}}) {
+    SCOPED_TRACE(k.pourquoi);
+    e.cadres = {{"FR7401", carto.ecran_vers_geo(k.haut_gauche), carto.ecran_vers_geo(k.bas_droite)}};
+    redessiner_surcouches(image, fond, carto, e);
+    const QPointF milieu_bas((k.haut_gauche.x() + k.bas_droite.x()) / 2, k.bas_droite.y());
+    EXPECT_EQ(changes(milieu_bas, 1) > 0, k.trace);
+    if (k.trace) {
+      const QColor c = image.pixelColor(milieu_bas.toPoint());
+      EXPECT_GT(c.red(), 200);
+      EXPECT_LT(c.green(), 60);
+      // Its name inside the top-left corner.
+      EXPECT_GT(changes(k.haut_gauche + QPointF(30, 8), 4), 3);
+    }
+  }
+}
+
+TEST_F(Surcouches, FigureDuNavireEtDessinsParLeursCrochets) {
+  std::vector<std::string> ordre;
+  std::optional<QPointF> navire_vu;
+  QPointF figure;
+  e.dessin_navire = [&](QPainter&, QPointF p) {
+    ordre.push_back("navire");
+    figure = p;
+  };
+  e.grib = [&](QPainter&, const VersEcranVue&) { ordre.push_back("grib"); };
+  e.dessins = [&](QPainter&, const VersEcranVue&, std::optional<QPointF> n) {
+    ordre.push_back("dessins");
+    navire_vu = n;
+  };
+  auto s = redessiner_surcouches(image, fond, carto, e);
+  EXPECT_EQ(ordre, (std::vector<std::string>{"navire", "grib", "dessins"}));
+  EXPECT_NEAR(figure.x(), 400.0, 1e-6);
+  EXPECT_NEAR(figure.y(), 300.0, 1e-6);
+  ASSERT_TRUE(navire_vu.has_value());
+  EXPECT_NEAR(navire_vu->x(), 400.0, 1e-6);
+  EXPECT_EQ(changes({400, 300}, 8), 0) << "the hook replaces the plain symbol";
+  EXPECT_TRUE(s.controler_avant);
+
+  // A ship out of the picture: no figure, and the drawings get no point to test.
+  ordre.clear();
+  e.navire.position = carto.ecran_vers_geo(QPointF(-50, 300));
+  redessiner_surcouches(image, fond, carto, e);
+  EXPECT_EQ(ordre, (std::vector<std::string>{"grib", "dessins"}));
+  EXPECT_FALSE(navire_vu.has_value());
 }
 
 }  // namespace

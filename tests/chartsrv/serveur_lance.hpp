@@ -9,7 +9,9 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "attente.hpp"
 #include "installation.hpp"
@@ -20,6 +22,17 @@
 namespace corvel::test {
 
 namespace sc = contrats::serveur_carte;
+
+// The lines of an answer file, without their CR.
+inline std::vector<std::string> lignes_de(const std::string& texte) {
+  std::vector<std::string> v;
+  std::stringstream flux(texte);
+  for (std::string l; std::getline(flux, l);) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    v.push_back(l);
+  }
+  return v;
+}
 
 class ServeurLance {
  public:

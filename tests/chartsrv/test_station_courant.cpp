@@ -25,15 +25,7 @@ const auto* const kApp = ::testing::AddGlobalTestEnvironment(new QtApplication<Q
 constexpr double kStationLat = 38.9350, kStationLon = -76.4300;
 constexpr double kEpaveLat = 38.8209314, kEpaveLon = -76.4231774;  // a wreck 13 km south
 
-std::vector<std::string> lignes(const std::string& texte) {
-  std::vector<std::string> v;
-  std::stringstream flux(texte);
-  for (std::string l; std::getline(flux, l);) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    v.push_back(l);
-  }
-  return v;
-}
+using corvel::test::lignes_de;
 
 TEST(StationCourant, ListeeCommeCourantSansPrediction) {
   TempDir cartes;
@@ -50,7 +42,7 @@ TEST(StationCourant, ListeeCommeCourantSansPrediction) {
   ASSERT_TRUE(s.demarrer_pret()) << s.programme().erreurs() << s.lire("Debug");
   ASSERT_EQ(s.requete(4, "2", kStationLat, kStationLon), "3");
   ASSERT_EQ(s.requete(11, "3", kStationLat, kStationLon, {{"Objets", "7"}}), "5");
-  const auto l = lignes(s.fichier("expand.txt"));
+  const auto l = lignes_de(s.fichier("expand.txt"));
   const auto titre = std::find(l.begin(), l.end(), "-> Tide stream");
   ASSERT_NE(titre, l.end()) << s.fichier("expand.txt");
   ASSERT_NE(std::next(titre), l.end());

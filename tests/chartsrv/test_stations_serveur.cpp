@@ -24,15 +24,7 @@ const auto* const kApp = ::testing::AddGlobalTestEnvironment(new QtApplication<Q
 constexpr double kBrestLat = 48.3829, kBrestLon = -4.49504;
 constexpr double kBoueeLat = 38.9418108, kBoueeLon = -76.4261103;
 
-std::vector<std::string> lignes(const std::string& texte) {
-  std::vector<std::string> v;
-  std::stringstream flux(texte);
-  for (std::string l; std::getline(flux, l);) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    v.push_back(l);
-  }
-  return v;
-}
+using corvel::test::lignes_de;
 
 class StationsServeur : public testing::Test {
  protected:
@@ -61,7 +53,7 @@ corvel::test::ServeurLance* StationsServeur::serveur_ = nullptr;
 TEST_F(StationsServeur, InformationALaStationDeBrest) {
   ASSERT_EQ(s().requete(4, "2", kBrestLat, kBrestLon), "3");
   ASSERT_EQ(s().requete(11, "3", kBrestLat, kBrestLon, {{"Objets", "7"}}), "5");
-  const auto l = lignes(s().fichier("expand.txt"));
+  const auto l = lignes_de(s().fichier("expand.txt"));
   ASSERT_GE(l.size(), 4u) << s().fichier("expand.txt");
   EXPECT_EQ(l[1], "-> Tide height");
   EXPECT_EQ(l[2], "Object name: BREST");
@@ -76,7 +68,7 @@ TEST_F(StationsServeur, JourneeDeBrest) {
   ASSERT_EQ(s().requete(4, "2", kBrestLat, kBrestLon), "3");
   ASSERT_EQ(s().requete(17, "3", kBrestLat, kBrestLon, {{"Maryear", "2024"}, {"Marmonth", "1"}, {"Marday", "15"}}),
             "10");
-  const auto l = lignes(s().fichier("maree.txt"));
+  const auto l = lignes_de(s().fichier("maree.txt"));
   ASSERT_EQ(l.size(), static_cast<std::size_t>(corvel::chartengine::kValeursJour));
   std::size_t plus_haute = 0;
   std::vector<int> cm;
@@ -108,7 +100,7 @@ namespace {
 TEST_F(StationsServeur, PortsDeLaCellule) {
   ASSERT_EQ(s().requete(4, "2", kBoueeLat, kBoueeLon), "3");
   ASSERT_EQ(s().requete(12, "3", kBoueeLat, kBoueeLon, {{"sports", "12"}}), "6") << s().programme().erreurs();
-  const auto l = lignes(s().fichier("ports.txt"));
+  const auto l = lignes_de(s().fichier("ports.txt"));
   ASSERT_EQ(l.size() % 4, 0u) << s().fichier("ports.txt");
   EXPECT_GE(l.size(), 4u);
 }

@@ -297,5 +297,28 @@ TEST_F(Tx25NavireVent, TheCloseHauledBarFollowsTheAngleThePolarSets) {
   }
 }
 
+// "Vent " draws the wind symbol above the ship on the raster chart (the same
+// drawing as on the vector pane).
+TEST_F(Tx25NavireVent, TheWindItemDrawsTheWindSymbolAboveTheShip) {
+  ouvrir();
+  cycle(mwv_relatif(40.0, 12.0));
+  QAction* vent = s().interaction().menus().vent;
+  ASSERT_NE(vent, nullptr);
+  // Above the ship, clear of its course line: overlay pixels against the clean chart.
+  auto au_dessus = [this] {
+    const auto px = s().vue().carte().geo_vers_pixel(s().navire().position, false);
+    EXPECT_TRUE(px.dans_vue);
+    return pixels_changes(s().vue().image(), s().vue().image_propre(), QPoint(px.x, px.y - 42), 15);
+  };
+  if (vent->isChecked()) vent->trigger();
+  ASSERT_FALSE(s().vue().options.vent);
+  s().redessiner();
+  EXPECT_EQ(au_dessus(), 0);
+  vent->trigger();
+  ASSERT_TRUE(s().vue().options.vent);
+  s().redessiner();
+  EXPECT_GT(au_dessus(), 20);
+}
+
 }  // namespace
 }  // namespace corvel::scenarios

@@ -12,6 +12,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "alvo/charts/panneau_carte.hpp"
 #include "alvo/dessin/dessins.hpp"
@@ -101,6 +103,17 @@ class Tx25Vectorielle : public Scenario {
         << r.read_string(sc::kCle, sc::kSection, "Debug", "?");
   }
 
+  // Annapolis Harbor Lighted Buoy 2 as a mark of layer 1.
+  void marque_bouee() {
+    alvo::navdata::Marques(donnees_).ecrire_marque("Bouee2", "", alvo::navdata::kPasDeRoute, 1, kBouee, "Bouée 2");
+  }
+  // Where the last overlay pass drew a mark; none when it did not.
+  std::optional<QPointF> point_dessine(const std::string& nom) {
+    for (const auto& m : volet().derniere_passe().marques)
+      if (m.nom == nom) return m.point;
+    return std::nullopt;
+  }
+
   void veille(bool zones, bool profondeur, int securite) {
     volet().ouvertures.veille = [=] { return ReglagesVeille{zones, profondeur, static_cast<int>(kEnAvant), securite}; };
   }
@@ -122,12 +135,11 @@ class Tx25Vectorielle : public Scenario {
 
 TEST_F(Tx25Vectorielle, UneMarqueSurLaBoueeTombeOuLeMoteurLaDessine) {
   ouvrir_vers(kBouee);
-  alvo::navdata::Marques(donnees_).ecrire_marque("Bouee2", "", alvo::navdata::kPasDeRoute, 1, kBouee, "Bouée 2");
+  marque_bouee();
   deux_volets();
-  const auto& passe = volet().derniere_passe();
-  const auto m = std::find_if(passe.marques.begin(), passe.marques.end(), [](const auto& v) { return v.nom == "Bouee2"; });
-  ASSERT_NE(m, passe.marques.end()) << "the mark is drawn on the pane";
-  const QPointF point = m->point;
+  const auto dessine = point_dessine("Bouee2");
+  ASSERT_TRUE(dessine) << "the mark is drawn on the pane";
+  const QPointF point = *dessine;
 
   // Where the engine puts that position: request 3 places the marker there.
   volet().vue().envoyer_requete("3", "3", true, kBouee);
@@ -195,12 +207,11 @@ TEST_F(Tx25Vectorielle, GlisserRecentreEtCliquerDemandeLesObjets) {
 
 TEST_F(Tx25Vectorielle, UneMarqueGlisseeSurLOngletRoutesChangeDePositionEtDeTextes) {
   ouvrir_vers(kBouee);
-  alvo::navdata::Marques(donnees_).ecrire_marque("Bouee2", "", alvo::navdata::kPasDeRoute, 1, kBouee, "Bouée 2");
+  marque_bouee();
   deux_volets();
-  const auto& passe = volet().derniere_passe();
-  const auto m = std::find_if(passe.marques.begin(), passe.marques.end(), [](const auto& v) { return v.nom == "Bouee2"; });
-  ASSERT_NE(m, passe.marques.end());
-  const QPoint depart = m->point.toPoint();
+  const auto dessine = point_dessine("Bouee2");
+  ASSERT_TRUE(dessine);
+  const QPoint depart = dessine->toPoint();
   s().fenetre().onglets->setCurrentIndex(alvo::interaction::ModuleInteraction::kRoutes);
   auto* image = volet().panneau().image;
   QTest::mousePress(image, Qt::LeftButton, Qt::NoModifier, depart);
@@ -268,7 +279,7 @@ TEST_F(Tx25Vectorielle, ProfondeurDeSecuriteSurLaZone54Leve12) {
 
 TEST_F(Tx25Vectorielle, PerspectiveEtMarqueurDuWaypoint) {
   ouvrir_vers(kBouee);
-  alvo::navdata::Marques(donnees_).ecrire_marque("Bouee2", "", alvo::navdata::kPasDeRoute, 1, kBouee, "Bouée 2");
+  marque_bouee();
   ASSERT_TRUE(s().activer_wp("Bouee2"));
   deux_volets();
   volet().panneau().rotation->click();
@@ -355,14 +366,13 @@ TEST_F(Tx25Vectorielle, DeuxVoletsAuDemarrageEtCalquesGardesALaFermeture) {
 
 TEST_F(Tx25Vectorielle, UnClicSurUneMarqueEnFaitLeWaypointActif) {
   ouvrir_vers(kBouee);
-  alvo::navdata::Marques(donnees_).ecrire_marque("Bouee2", "", alvo::navdata::kPasDeRoute, 1, kBouee, "Bouée 2");
+  marque_bouee();
   deux_volets();
-  const auto& passe = volet().derniere_passe();
-  const auto m = std::find_if(passe.marques.begin(), passe.marques.end(), [](const auto& v) { return v.nom == "Bouee2"; });
-  ASSERT_NE(m, passe.marques.end());
+  const auto dessine = point_dessine("Bouee2");
+  ASSERT_TRUE(dessine);
   ASSERT_FALSE(s().wp().actif());
   std::filesystem::remove(donnees_ / sc::kFichierObjets);
-  QTest::mouseClick(volet().panneau().image, Qt::LeftButton, Qt::NoModifier, m->point.toPoint() + QPoint(3, -2));
+  QTest::mouseClick(volet().panneau().image, Qt::LeftButton, Qt::NoModifier, dessine->toPoint() + QPoint(3, -2));
   EXPECT_EQ(s().wp().nom_actif(), "Bouee2");
   EXPECT_EQ(s().fenetre().Edit_wp->text(), QStringLiteral("Bouee2"));
   // The click was taken by the mark: no object query.

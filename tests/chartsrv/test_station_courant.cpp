@@ -31,7 +31,7 @@ TEST(StationCourant, ListeeCommeCourantSansPrediction) {
   TempDir cartes;
   QProcess script;
   script.start(QStringLiteral("bash"),
-               {QString::fromStdString((fs::path(__FILE__).parent_path() / "cellule_avec_courant.sh").string()),
+               {QString::fromStdString((fs::path(CORVEL_TESTS_CHARTSRV) / "cellule_avec_courant.sh").string()),
                 QString::fromStdString((fs::path(CORVEL_SHARED_DATA) / "charts" / "s57" / "US4MD81M" / "US4MD81M.000").string()),
                 QString::fromStdString(cartes.path().string()), QString::number(kStationLon, 'f', 7),
                 QString::number(kStationLat, 'f', 7)});

@@ -87,12 +87,7 @@ class AvecAlvo : public ::testing::Test {
     if (++pas_ % 2 == 0) ais_->write(reveuse_.suivantes(1));
   }
   bool attendre(const std::function<bool()>& condition, int ms = kAttenteMs) {
-    return support::attendre(
-        [&] {
-          alimenter();
-          return condition();
-        },
-        ms);
+    return support::attendre(condition, [this] { alimenter(); }, ms);
   }
 
   support::Installation inst_;

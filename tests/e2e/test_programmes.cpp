@@ -139,12 +139,7 @@ class Programmes : public ::testing::Test {
     }
   }
   bool attendre(const std::function<bool()>& condition, int ms = kAttenteMs) {
-    return support::attendre(
-        [&] {
-          alimenter();
-          return condition();
-        },
-        ms);
+    return support::attendre(condition, [this] { alimenter(); }, ms);
   }
   fs::path historique() const { return inst_->table("historique.db"); }
   // Waits until `n` rows of the history are fixes of the recording, in order.

@@ -74,12 +74,7 @@ class SessionCentrale : public ::testing::Test {
     if (alimentation_) gnss_->write(gx_.suivantes(6));
   }
   bool attendre(const std::function<bool()>& condition, int ms = kAttenteMs) {
-    return support::attendre(
-        [&] {
-          alimenter();
-          return condition();
-        },
-        ms);
+    return support::attendre(condition, [this] { alimenter(); }, ms);
   }
   int lignes_historique() {
     try {

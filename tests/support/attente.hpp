@@ -13,4 +13,16 @@ inline bool attendre(const std::function<bool()>& condition, int ms = kAttenteMs
   return QTest::qWaitFor(condition, ms);
 }
 
+// The same, running `entre_deux` before each look (a recording fed to a port
+// a few lines at a time, say).
+inline bool attendre(const std::function<bool()>& condition, const std::function<void()>& entre_deux,
+                     int ms = kAttenteMs) {
+  return QTest::qWaitFor(
+      [&] {
+        entre_deux();
+        return condition();
+      },
+      ms);
+}
+
 }  // namespace corvel::support

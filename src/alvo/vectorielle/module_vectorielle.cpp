@@ -40,7 +40,7 @@ ModuleVectorielle::~ModuleVectorielle() {
 void ModuleVectorielle::enregistrer(Registre& r) {
   // The overlays follow every redraw of the main window's chart.
   r.calque(charts::Etape::ZonesRestreintes, [this](charts::ContexteCalque&) {
-    if (volet_->deux_volets()) QTimer::singleShot(0, &volet_->panneau(), [this] { volet_->redessiner_surcouches(); });
+    volet_->redessiner_plus_tard();
   });
   r.pas(EtapeCycle::Dessin, "vectorielle", [this](EtatCycle&) { volet_->suivre(); });
   r.demarrage([this] {

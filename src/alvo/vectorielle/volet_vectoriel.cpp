@@ -45,6 +45,9 @@ VoletVectoriel::VoletVectoriel(Contexte& c, chartlink::TVueVectorielle& vue) : c
   QObject::connect(&timer2_, &QTimer::timeout, [this] {
     if (auto* raster = c_.fenetre.zone_carte->findChild<charts::PanneauCarte*>()) raster->vectorielle()->setChecked(true);
   });
+  redessin_.setSingleShot(true);
+  redessin_.setInterval(0);
+  QObject::connect(&redessin_, &QTimer::timeout, [this] { redessiner_surcouches(); });
   redimension_.setSingleShot(true);
   redimension_.setInterval(kRedimensionMs);
   QObject::connect(&redimension_, &QTimer::timeout, [this] { afficher_vue(); });
@@ -322,7 +325,12 @@ void VoletVectoriel::coins() {
   redessiner_surcouches();
 }
 
+void VoletVectoriel::redessiner_plus_tard() {
+  if (deux_volets_) redessin_.start();
+}
+
 void VoletVectoriel::redessiner_surcouches() {
+  redessin_.stop();  // this pass stands for a pending one
   if (!deux_volets_ || !panneau_) return;
   const bool reduite = c_.fenetre.isMinimized();
   if (panneau_->rotation->isChecked()) {

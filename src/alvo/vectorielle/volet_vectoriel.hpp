@@ -75,6 +75,10 @@ class VoletVectoriel {
   void suivre();
   // `redessiner_surcouches` with what the pane draws from.
   void redessiner_surcouches();
+  // The same once control returns to the event loop, unless a pass runs
+  // before: the raster chart's redraws (many while dragging, one in each
+  // cycle before `suivre`) give the pane one pass, not one each.
+  void redessiner_plus_tard();
   // `controle_avant`: requests 16 and 13 ahead of the ship.
   void controle_avant();
   // `toucher_marque`: the hit mark's name, kept for the pop-up menu.
@@ -135,7 +139,7 @@ class VoletVectoriel {
   bool deux_volets_ = false;
   bool empile_ = false;
   QAction* superposes_ = nullptr;  // pop-up menu item "Volets superposés"
-  QTimer timer4_, timer2_, redimension_;
+  QTimer timer4_, timer2_, redimension_, redessin_;
   QElapsedTimer verrou_molette_;
   std::optional<t_position> point_restreint_, point_profondeur_;
   std::optional<t_position> dernier_navire_;  // at the last overlay pass

@@ -15,75 +15,13 @@
 #include "platform/ini_file.hpp"
 #include "platform/table.hpp"
 #include "programme.hpp"
+#include "verrou_externe.hpp"
 #include "scenario.hpp"
 
 namespace corvel::scenarios {
 namespace {
 
-// Another program holding a table in an exclusive transaction: the sqlite3
-// shell when installed, else a child process on the SQLite library.
-class VerrouExterne {
- public:
-  explicit VerrouExterne(const fs::path& table) : table_(table) {
-    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    if (!shell.isEmpty()) {
-      sqlite3_.start(shell, {QString::fromStdString(table.string())});
-      if (sqlite3_.waitForStarted(support::kAttenteMs)) sqlite3_.write("BEGIN EXCLUSIVE;\n");
-    } else {
-      int tube[2];
-      if (::pipe(tube) != 0) return;
-      enfant_ = ::fork();
-      if (enfant_ == 0) {
-        ::close(tube[1]);
-        sqlite3* db = nullptr;
-        if (sqlite3_open(table.c_str(), &db) != SQLITE_OK ||
-            sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
-          ::_exit(1);
-        char c;
-        while (::read(tube[0], &c, 1) > 0) {
-        }  // held until the test closes its end
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        ::_exit(0);
-      }
-      ::close(tube[0]);
-      tube_ = tube[1];
-    }
-  }
-  ~VerrouExterne() { liberer(); }
-
-  // Whether a writer of this process would be kept out now.
-  bool tenu() const {
-    sqlite3* db = nullptr;
-    bool occupe = false;
-    if (sqlite3_open(table_.c_str(), &db) == SQLITE_OK) {
-      sqlite3_busy_timeout(db, 0);
-      occupe = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_BUSY;
-      if (!occupe) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    sqlite3_close(db);
-    return occupe;
-  }
-  void liberer() {
-    if (sqlite3_.state() != QProcess::NotRunning) {
-      sqlite3_.write("COMMIT;\n.quit\n");
-      sqlite3_.closeWriteChannel();
-      if (!sqlite3_.waitForFinished(support::kAttenteMs)) sqlite3_.kill();
-      sqlite3_.waitForFinished(support::kAttenteMs);
-    }
-    if (tube_ >= 0) {
-      ::close(tube_);
-      tube_ = -1;
-      ::waitpid(enfant_, nullptr, 0);
-    }
-  }
-
- private:
-  fs::path table_;
-  QProcess sqlite3_;
-  pid_t enfant_ = -1;
-  int tube_ = -1;
-};
+using support::VerrouExterne;
 
 std::vector<std::string> natures(const fs::path& log) {
   std::vector<std::string> n;
@@ -104,13 +42,15 @@ TEST_F(Tx25Pannes, ALevelMessageWhileAnotherProgramHoldsTheLogIsToldAndTheNextOn
     VerrouExterne verrou(table("log.db"));
     ASSERT_TRUE(support::attendre([&] { return verrou.tenu(); }));
     s().crochet().traiter({1327, 1, 1});  // the program must survive this
-    // Told on the status bar.
+    // Told on the status bar; nothing written while the table is held.
     EXPECT_FALSE(s().fenetre().statusBar()->currentMessage().isEmpty());
+    EXPECT_EQ(lignes("log.db"), 1);
+    EXPECT_EQ(s().ecritures().pending(), 1u);
     verrou.liberer();
     EXPECT_FALSE(verrou.tenu());
   }
-  EXPECT_EQ(lignes("log.db"), 1);
-  s().crochet().traiter({1327, 1, 1});
+  // The row lands once the table is free, once.
+  ASSERT_TRUE(support::attendre([&] { return s().ecritures().pending() == 0; }));
   EXPECT_EQ(natures(table("log.db")), (std::vector<std::string>{"Alarme niveau 2 active", "Alarme niveau 1 active"}));
   auto log = platform::Table::open(table("log.db"));
   log.last();

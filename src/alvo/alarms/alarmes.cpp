@@ -59,6 +59,10 @@ int genre_boitier(std::int64_t niveau, std::int64_t lparam) {
 EtatsBoitier enregistrer_alarme(const std::filesystem::path& dossier, int genre, const std::string& bateau,
                                 shared::DateTime date) {
   auto t = ouvrir_log(dossier);
+  return enregistrer_alarme(t, genre, bateau, date);
+}
+
+EtatsBoitier enregistrer_alarme(platform::Table& t, int genre, const std::string& bateau, shared::DateTime date) {
   while (t.record_count() > kLignesLogGardees) {
     t.first();
     t.remove();
@@ -85,25 +89,55 @@ EtatsBoitier enregistrer_alarme(const std::filesystem::path& dossier, int genre,
 }
 
 ActionsAlarme Alarmes::activation(int genre, bool sonore, bool parametres_visibles, bool fenetre_visible) {
+  auto a = decider(genre, sonore, parametres_visibles, fenetre_visible);
+  enregistrer(genre, a);
+  return a;
+}
+
+ActionsAlarme Alarmes::decider(int genre, bool sonore, bool parametres_visibles, bool fenetre_visible) {
   ActionsAlarme a;
   const auto texte = texte_alarme(genre);
   if (texte.empty()) return a;  // not a kind: nothing to show or record
-  const auto bateau = nom_bateau(env_.sponsor_ini);
   if (!fenetre_visible) bouton_actif_ = false;
-  bool gsm_averti = false;
   if (texte_ != texte) {
-    enregistrer_alarme(env_.dossier, genre, bateau, env_.maintenant());
     a.enregistree = true;
     propre_ = alarme_propre(genre);
-    if (env_.signaler_gsm) gsm_averti = env_.signaler_gsm(genre);
   }
   texte_ = std::string(texte);
   bouton_actif_ = true;
   if (propre_) {
     a.jouer_son = sonore && !parametres_visibles;
-    if (gsm_averti && env_.alarme_reelle_gsm) env_.alarme_reelle_gsm();
     a.montrer_fenetre = true;
   }
+  return a;
+}
+
+void Alarmes::enregistrer(int genre, ActionsAlarme& a) {
+  if (!a.enregistree) return;
+  const auto bateau = nom_bateau(env_.sponsor_ini);
+  try {
+    if (env_.enregistrer)
+      env_.enregistrer(genre, bateau, env_.maintenant());
+    else
+      enregistrer_alarme(env_.dossier, genre, bateau, env_.maintenant());
+  } catch (const platform::TableError& e) {
+    a.enregistree = false;
+    a.erreur = e.what();
+  }
+  // The GSM link is told whether or not the row could be written.
+  const bool gsm_averti = env_.signaler_gsm && env_.signaler_gsm(genre);
+  if (gsm_averti && alarme_propre(genre) && env_.alarme_reelle_gsm) env_.alarme_reelle_gsm();
+}
+
+ActionsAlarme Alarmes::rappel(int genre, bool sonore, bool parametres_visibles) {
+  ActionsAlarme a;
+  const auto texte = texte_alarme(genre);
+  if (texte.empty() || !alarme_propre(genre)) return a;
+  texte_ = std::string(texte);
+  bouton_actif_ = true;
+  propre_ = true;
+  a.jouer_son = sonore && !parametres_visibles;
+  a.montrer_fenetre = true;
   return a;
 }
 

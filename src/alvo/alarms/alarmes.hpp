@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/table.hpp"
 #include "shared/date_time.hpp"
 
 namespace corvel::alvo::alarms {
@@ -41,6 +42,8 @@ struct EtatsBoitier {
 // states written.
 EtatsBoitier enregistrer_alarme(const std::filesystem::path& dossier, int genre, const std::string& bateau,
                                 shared::DateTime date);
+// The same on an open events table (inside the caller's transaction).
+EtatsBoitier enregistrer_alarme(platform::Table& t, int genre, const std::string& bateau, shared::DateTime date);
 
 // The alarm kind of an alarm-box message: level 1 to 4 on (lparam != 0)
 // gives 17 + level, off gives 21 + level; 0 for a level outside 1 to 4.
@@ -53,13 +56,18 @@ struct EnvironnementAlarmes {
   std::function<shared::DateTime()> maintenant = [] { return shared::DateTime::now(); };
   std::function<bool(int)> signaler_gsm;  // posts 1124 when "Alvo_gsm" exists; true when posted
   std::function<void()> alarme_reelle_gsm;  // posts 1125 to "Alvo_gsm"
+  // Records the event row. Unset: written at once into "bd/log.db". The
+  // program gives a writer that queues the row when the table is held, so
+  // that a busy log never delays or silences an alarm.
+  std::function<void(int genre, const std::string& bateau, shared::DateTime date)> enregistrer;
 };
 
 // What one call asks of the window.
 struct ActionsAlarme {
-  bool enregistree = false;       // a log row was written
+  bool enregistree = false;       // a log row was written (or queued to be)
   bool jouer_son = false;
   bool montrer_fenetre = false;   // after one second, at the left edge, 200 px from the top
+  std::string erreur;             // why the row could not be written; the alarm stands anyway
 };
 
 class Alarmes {
@@ -69,6 +77,16 @@ class Alarmes {
   // `sonore`: "Alarme sonore" ticked; `parametres_visibles`: the settings
   // window is shown (no sound then); `fenetre_visible`: the alarm window is.
   ActionsAlarme activation(int genre, bool sonore, bool parametres_visibles, bool fenetre_visible);
+
+  // The two halves of activation(), for a window that sounds and shows
+  // before anything is written: what to do, then the record of an onset
+  // (`a.enregistree` set by decider() when one is due).
+  ActionsAlarme decider(int genre, bool sonore, bool parametres_visibles, bool fenetre_visible);
+  void enregistrer(int genre, ActionsAlarme& a);
+
+  // A condition still present after its onset: sounds and shows again, and
+  // writes nothing.
+  ActionsAlarme rappel(int genre, bool sonore, bool parametres_visibles);
 
   // The window was closed: the next occurrence is recorded again.
   void fermer();

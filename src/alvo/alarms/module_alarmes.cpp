@@ -7,13 +7,10 @@
 
 namespace corvel::alvo::alarms {
 
-std::set<int> Apparitions::nouvelles(const std::set<int>& presentes) {
-  std::set<int> n;
-  for (int a : presentes)
-    if (!precedentes_.count(a)) n.insert(a);
-  precedentes_ = presentes;
-  return n;
-}
+namespace {
+constexpr std::string_view kNomRappel = "rappel_alarme";
+constexpr int kRappelParDefaut = 120;
+}  // namespace
 
 ModuleAlarmes::ModuleAlarmes(Contexte& c, std::function<bool()> sonore) : c_(c) {
   EnvironnementAlarmes env;
@@ -21,10 +18,29 @@ ModuleAlarmes::ModuleAlarmes(Contexte& c, std::function<bool()> sonore) : c_(c) 
   env.sponsor_ini = c_.chemin("sponsor.ini");
   env.signaler_gsm = [](int genre) { return gsm::signaler_alarme(genre); };
   env.alarme_reelle_gsm = [] { gsm::envoyer_alarme_reelle(); };
+  // The row goes through the write queue: a log held by another program
+  // delays the record, never the alarm.
+  env.enregistrer = [this](int genre, const std::string& bateau, shared::DateTime date) {
+    auto ecrire = [genre, bateau, date](platform::Table& t) { enregistrer_alarme(t, genre, bateau, date); };
+    if (!c_.ecritures) {
+      auto t = intake::ouvrir_log(c_.dossier);
+      ecrire(t);
+      return;
+    }
+    c_.ecritures->write(intake::chemin_table(c_.dossier, intake::kFichierLog), intake::schema_log(), ecrire,
+                        "l'alarme « " + std::string(texte_alarme(genre)) + " » dans log.db");
+  };
   alarmes_ = std::make_unique<ui::Talarmes>(std::move(env), c_.chemin(ui::kFichierSonAlarme));
   alarmes_->sonore = std::move(sonore);
   alarmes_->parametres_visibles = [] { return false; };
+  alarmes_->signaler = [this](const std::string& m) {
+    if (c_.signaler) c_.signaler(m);
+  };
   c_.alarme = [this](int genre) { declencher(genre); };
+  minuterie_rappel_.setInterval(1000);
+  QObject::connect(&minuterie_rappel_, &QTimer::timeout, alarmes_.get(),
+                   [this] { rappeler_dus(SuiviConditions::Horloge::now()); });
+  minuterie_rappel_.start();
 }
 
 void ModuleAlarmes::declencher(int genre) {
@@ -32,11 +48,34 @@ void ModuleAlarmes::declencher(int genre) {
   alarmes_->activation(genre);
 }
 
+void ModuleAlarmes::conditions(const std::set<int>& presentes, SuiviConditions::Horloge::time_point t) {
+  for (int a : suivi_.nouvelles(presentes, t)) declencher(a);
+  rappeler_dus(t);
+}
+
+void ModuleAlarmes::rappeler_dus(SuiviConditions::Horloge::time_point t) {
+  for (int a : suivi_.rappels_dus(t, periode_rappel())) {
+    derniere_ = a;
+    ++rappels_;
+    alarmes_->rappel(a);
+  }
+}
+
+std::chrono::seconds ModuleAlarmes::periode_rappel() const {
+  int s = kRappelParDefaut;
+  try {
+    s = c_.registre.read_integer(platform::kKeyCorvel, platform::kSectionAlvo, kNomRappel, kRappelParDefaut);
+  } catch (const std::exception&) {
+    // An unreadable setting must not silence the reminders: the default.
+  }
+  return std::chrono::seconds(s > 0 ? s : 0);
+}
+
 std::vector<TableInstallation> ModuleAlarmes::tables() { return {{"log.db", intake::schema_log}}; }
 
 void ModuleAlarmes::enregistrer(Registre& r) {
   r.pas(EtapeCycle::Alarmes, "apparitions", [this](EtatCycle& e) {
-    for (int a : apparitions_.nouvelles(e.conditions)) declencher(a);
+    conditions(e.conditions, SuiviConditions::Horloge::now());
   });
   r.message(contrats::vers_alvo::kAlarmeBoitier, [this](const platform::BusMessage& m) -> std::int64_t {
     // The I/O box has four alarm inputs.

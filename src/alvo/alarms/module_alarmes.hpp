@@ -2,24 +2,20 @@
 // Alarms in alvo_exe: the window Talarmes, the alarm service the other
 // modules call, the I/O box's inputs (message 1327), and the conditions of
 // each position cycle raised once per onset: a threshold still crossed at
-// the next cycle is not logged or sent to the GSM link again.
+// the next cycle is not logged or sent to the GSM link again, but sounds and
+// shows again every "rappel_alarme" seconds while it lasts.
 #include <functional>
 #include <memory>
+#include <QTimer>
+
+#include <chrono>
 #include <set>
 
+#include "alvo/alarms/suivi_conditions.hpp"
 #include "alvo/alarms/ui/fenetre_alarmes.hpp"
 #include "alvo/noyau/contexte.hpp"
 
 namespace corvel::alvo::alarms {
-
-// The conditions of this cycle that were not present at the previous one.
-class Apparitions {
- public:
-  std::set<int> nouvelles(const std::set<int>& presentes);
-
- private:
-  std::set<int> precedentes_;
-};
 
 class ModuleAlarmes : public Module {
  public:
@@ -32,12 +28,20 @@ class ModuleAlarmes : public Module {
   ui::Talarmes& fenetre() { return *alarmes_; }
   int derniere() const { return derniere_; }
   void declencher(int genre);
+  // Conditions of the cycle: onsets raised, lasting ones reminded when due.
+  void conditions(const std::set<int>& presentes, SuiviConditions::Horloge::time_point t);
+  void rappeler_dus(SuiviConditions::Horloge::time_point t);
+  // "rappel_alarme" of the settings, in seconds (0: never).
+  std::chrono::seconds periode_rappel() const;
+  int rappels() const { return rappels_; }
 
  private:
   Contexte& c_;
   std::unique_ptr<ui::Talarmes> alarmes_;
-  Apparitions apparitions_;
+  SuiviConditions suivi_;
+  QTimer minuterie_rappel_;  // lasting conditions between two cycles
   int derniere_ = 0;
+  int rappels_ = 0;
 };
 
 }  // namespace corvel::alvo::alarms

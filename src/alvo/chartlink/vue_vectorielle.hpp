@@ -57,7 +57,6 @@ class TVueVectorielle : public QObject {
   static constexpr int kPeriodeMs = 5;
   static constexpr int kChienDeGardeMs = 3000;
   static constexpr int kAttenteReponseMs = 10000;  // an unanswered request stops polling
-  static constexpr int kEnvoiMs = 2000;            // bound of the synchronous send
   static constexpr int kDemarragesMax = 3;         // failed starts before giving up
 
   explicit TVueVectorielle(LiensVue liens, QObject* parent = nullptr);

@@ -44,8 +44,11 @@ void ModuleLecture::activer_liaisons() {
 }
 
 void ModuleLecture::essai_activation() {
-  const bool faite =
-      platform::send_message(contrats::kTitreCentrale, contrats::vers_centrale::kActiverPorts).value_or(0) == 1;
+  // A short wait per try: a centrale that hangs must not freeze the chart;
+  // the message still reaches it, and the next try asks again.
+  const bool faite = platform::send_message(contrats::kTitreCentrale, contrats::vers_centrale::kActiverPorts, 0, 0,
+                                            kAttenteActivation)
+                         .value_or(0) == 1;
   if (faite || ++essais_ >= kEssaisActivation || !gps1_) activation_.stop();
 }
 

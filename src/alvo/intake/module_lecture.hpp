@@ -5,6 +5,8 @@
 // variation received.
 #include <QTimer>
 
+#include <chrono>
+
 #include "alvo/intake/resultat.hpp"
 #include "alvo/intake/transfert.hpp"
 #include "alvo/noyau/contexte.hpp"
@@ -32,6 +34,7 @@ class ModuleLecture : public Module {
   t_result_analyse resultat_;
   VoyantFix voyant_fix_;
   static constexpr int kEssaisActivation = 80;  // every 250 ms: 20 s
+  static constexpr std::chrono::milliseconds kAttenteActivation{100};  // per try, on the window thread
   QTimer activation_;
   int essais_ = 0;
 };

@@ -30,6 +30,17 @@ Marque lire_courante(const Table& t) {
   return m;
 }
 
+// A name cut as the table cuts it: at most 20 characters, never inside one.
+std::string nom_stocke(std::string_view nom) {
+  constexpr int kLongueurNomMarque = 20;
+  int n = 0;
+  for (std::size_t i = 0; i < nom.size(); ++i) {
+    if ((static_cast<unsigned char>(nom[i]) & 0xC0) == 0x80) continue;
+    if (n++ == kLongueurNomMarque) return std::string(nom.substr(0, i));
+  }
+  return std::string(nom);
+}
+
 double nombre(std::string_view texte, double borne, const char* quoi) {
   auto v = contrats::lire_nombre(texte);
   if (!v || !std::isfinite(*v) || std::fabs(*v) > borne)
@@ -47,12 +58,33 @@ std::filesystem::path Marques::fichier() const { return platform::resolve_path(d
 
 Table Marques::ouvrir() const { return Table::open_or_create(fichier(), schema_mark()); }
 
+const std::map<std::string, std::optional<Marque>>& Marques::attente() const {
+  if (!attente_.empty() && (!file_ || file_->pending() == 0)) {
+    attente_.clear();
+    ++version_attente_;
+  }
+  return attente_;
+}
+
+void Marques::changer(platform::TableChange change, const std::string& quoi, const std::string& nom,
+                      std::optional<Marque> attendu) {
+  if (!file_) {
+    auto t = ouvrir();
+    change(t);
+    return;
+  }
+  if (file_->write(fichier(), schema_mark(), std::move(change), quoi)) return;
+  attente();  // forget what landed before this one
+  attente_[nom] = std::move(attendu);
+  ++version_attente_;
+}
+
 bool Marques::exist_marque(std::string_view nom) const {
-  auto t = ouvrir();
-  return t.locate("Nom_court", std::string(nom));
+  return lire(nom).has_value();
 }
 
 std::optional<Marque> Marques::lire(std::string_view nom) const {
+  if (const auto it = attente().find(std::string(nom)); it != attente_.end()) return it->second;
   auto t = ouvrir();
   if (!t.locate("Nom_court", std::string(nom))) return std::nullopt;
   return lire_courante(t);
@@ -67,27 +99,63 @@ std::optional<int> Marques::numero(std::string_view nom) const {
 void Marques::ecrire_marque(std::string_view nom, std::string_view icone, int route_suivie, int calque,
                             const shared::t_position& position, std::string_view texte,
                             CalquesVisibles* calques) {
-  auto t = ouvrir();
-  if (t.locate("Nom_court", std::string(nom)))
-    t.edit();
-  else
-    t.append();
-  poser_champs(t, {std::string(nom), position, calque, std::string(icone), std::string(texte), route_suivie});
-  if (t.is_null("Virtuel")) t.set_float("Virtuel", 0);
-  t.post();
+  Marque m{std::string(nom), position, calque, std::string(icone), std::string(texte), route_suivie};
+  changer(
+      [m](Table& t) {
+        if (t.locate("Nom_court", m.nom))
+          t.edit();
+        else
+          t.append();
+        poser_champs(t, m);
+        if (t.is_null("Virtuel")) t.set_float("Virtuel", 0);
+        t.post();
+      },
+      "la marque « " + m.nom + " »", m.nom, m);
   if (calque != kCalqueCibles && calques) calques->afficher(calque);
+}
+
+void Marques::ecrire(const Marque& m) {
+  changer(
+      [m](Table& t) {
+        if (t.locate("Nom_court", m.nom))
+          t.edit();
+        else
+          t.append();
+        poser_champs(t, m);
+        t.set_float("Virtuel", m.virtuel ? 1 : 0);
+        t.post();
+      },
+      "la marque « " + m.nom + " »", m.nom, m);
+}
+
+void Marques::changer_table(platform::TableChange change, const std::string& quoi) {
+  if (!file_) {
+    auto t = ouvrir();
+    platform::TableTransaction tx(t);
+    change(t);
+    tx.commit();
+    return;
+  }
+  file_->write(fichier(), schema_mark(), std::move(change), quoi);
 }
 
 std::string Marques::ajouter_marque(std::string_view nom, std::string_view latitude,
                                     std::string_view longitude) {
   const double lat = nombre(latitude, 90.0, "Latitude");
   const double lon = nombre(longitude, 180.0, "Longitude");
-  auto t = ouvrir();
-  t.append();
-  poser_champs(t, {std::string(nom), {lat, lon}, defauts_.calque, defauts_.icone, "", kPasDeRoute});
-  t.set_float("Virtuel", 0);
-  t.post();
-  return t.as_string("Nom_court");
+  // The name as the table keeps it.
+  const std::string stocke = nom_stocke(nom);
+  if (exist_marque(stocke)) throw platform::TableError("Marque existante en base de données : " + stocke);
+  Marque m{stocke, {lat, lon}, defauts_.calque, defauts_.icone, "", kPasDeRoute};
+  changer(
+      [m](Table& t) {
+        t.append();
+        poser_champs(t, m);
+        t.set_float("Virtuel", 0);
+        t.post();
+      },
+      "la marque « " + stocke + " »", stocke, m);
+  return stocke;
 }
 
 bool Marques::marque_utilisee(std::string_view route, std::string_view nom,
@@ -108,9 +176,12 @@ bool Marques::supprimer_marque(std::string_view route, std::string_view nom, boo
   if (!m) return false;
   if (marque_utilisee(route, nom, route_affichee)) return false;
   if (marques_route_seulement && m->calque != kCalqueRoute) return false;
-  auto t = ouvrir();
-  if (!t.locate("Nom_court", std::string(nom))) return false;
-  t.remove();
+  const std::string n(nom);
+  changer(
+      [n](Table& t) {
+        if (t.locate("Nom_court", n)) t.remove();
+      },
+      "la suppression de la marque « " + n + " »", n, std::nullopt);
   return true;
 }
 
@@ -120,13 +191,21 @@ void Marques::modifier_marque(std::string_view nom, const Marque& m) {
     throw std::invalid_argument("Latitude incorrecte");
   if (!std::isfinite(m.position.longitude) || std::fabs(m.position.longitude) > 180.0)
     throw std::invalid_argument("Longitude incorrecte");
-  auto t = ouvrir();
-  if (m.nom != nom && t.locate("Nom_court", m.nom))
+  if (m.nom != nom && exist_marque(m.nom))
     throw platform::TableError("Marque existante en base de données : " + m.nom);
-  if (!t.locate("Nom_court", std::string(nom))) throw platform::TableError("Marque introuvable : " + std::string(nom));
-  t.edit();
-  poser_champs(t, m);
-  t.post();
+  const auto avant = lire(nom);
+  if (!avant) throw platform::TableError("Marque introuvable : " + std::string(nom));
+  const std::string ancien(nom);
+  // Queued, the mark may have gone meanwhile: then there is nothing to rename.
+  changer(
+      [ancien, m](Table& t) {
+        if (!t.locate("Nom_court", ancien)) return;
+        t.edit();
+        poser_champs(t, m);
+        t.post();
+      },
+      "la modification de la marque « " + ancien + " »", m.nom, m);
+  if (m.nom != ancien && file_ && !attente_.empty()) attente_[ancien] = std::nullopt;
 }
 
 int Marques::icones_absolues() {
@@ -144,11 +223,18 @@ int Marques::icones_absolues() {
 }
 
 void Marques::marque_enregistree(std::string_view nom) {
-  auto t = ouvrir();
-  if (!t.locate("Nom_court", std::string(nom))) return;
-  t.edit();
-  t.set_float("Virtuel", 0);
-  t.post();
+  auto m = lire(nom);
+  if (!m) return;
+  m->virtuel = false;
+  const std::string n(nom);
+  changer(
+      [n](Table& t) {
+        if (!t.locate("Nom_court", n)) return;
+        t.edit();
+        t.set_float("Virtuel", 0);
+        t.post();
+      },
+      "la marque « " + n + " »", n, m);
 }
 
 int Marques::supprimer_temporaires() {
@@ -169,7 +255,16 @@ int Marques::supprimer_temporaires() {
 std::vector<Marque> Marques::toutes() const {
   auto t = ouvrir();
   std::vector<Marque> v;
-  for (t.first(); !t.eof(); t.next()) v.push_back(lire_courante(t));
+  const auto& attente = this->attente();
+  for (t.first(); !t.eof(); t.next()) {
+    auto m = lire_courante(t);
+    if (!attente.count(m.nom)) v.push_back(std::move(m));
+  }
+  if (attente.empty()) return v;
+  for (const auto& [nom, m] : attente)
+    if (m) v.push_back(*m);
+  // Key order, as the table gives it.
+  std::sort(v.begin(), v.end(), [](const Marque& a, const Marque& b) { return a.nom < b.nom; });
   return v;
 }
 

@@ -4,7 +4,12 @@
 // that the other programs always see the marks as they are on disk. Names
 // compare exactly (case-sensitive). Table failures raise
 // platform::TableError.
+//
+// Given a write queue, the changes the user makes go through it: a table held
+// by another program never blocks the window, the change lands once the table
+// is free, and meanwhile this store reads as if it had landed.
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +17,7 @@
 
 #include "alvo/navdata/calques.hpp"
 #include "platform/table.hpp"
+#include "platform/write_queue.hpp"
 #include "shared/types.hpp"
 
 namespace corvel::alvo::navdata {
@@ -39,6 +45,12 @@ class Marques {
  public:
   explicit Marques(std::filesystem::path dossier_donnees);
 
+  // The queue that the changes below go through (none: written at once).
+  void utiliser_file(platform::WriteQueue* file) { file_ = file; }
+  // Changes each time a change is queued or the queue is found empty again:
+  // what a drawing cache of the marks must follow besides the file.
+  int version_attente() const { return version_attente_; }
+
   // The table file, created empty with its layout when missing.
   std::filesystem::path fichier() const;
   platform::Table ouvrir() const;
@@ -55,6 +67,13 @@ class Marques {
   void ecrire_marque(std::string_view nom, std::string_view icone, int route_suivie, int calque,
                      const shared::t_position& position, std::string_view texte,
                      CalquesVisibles* calques = nullptr);
+
+  // Creates or rewrites the mark `m.nom` with every field of `m`, "Virtuel"
+  // included.
+  void ecrire(const Marque& m);
+  // Any other change of the table, through the queue when there is one.
+  void changer_table(platform::TableChange change, const std::string& quoi);
+  platform::WriteQueue* file() const { return file_; }
 
   // Appends a mark from decimal-degree texts (comma or point) with the
   // remembered icon and layer; returns the name as stored (at most 20
@@ -97,8 +116,18 @@ class Marques {
   const std::filesystem::path& dossier_donnees() const { return dossier_; }
 
  private:
+  // Applies a change to the table, through the queue when there is one; an
+  // unstored change is remembered as `attendu` (nothing: a deletion).
+  void changer(platform::TableChange change, const std::string& quoi, const std::string& nom,
+               std::optional<Marque> attendu);
+  // Changes still queued, by mark name; emptied once the queue is.
+  const std::map<std::string, std::optional<Marque>>& attente() const;
+
   std::filesystem::path dossier_;
   DefautsMarque defauts_;
+  platform::WriteQueue* file_ = nullptr;
+  mutable std::map<std::string, std::optional<Marque>> attente_;
+  mutable int version_attente_ = 0;
 };
 
 // Writes every field of `m` but "Virtuel" into the pending record of `t`

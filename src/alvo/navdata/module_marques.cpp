@@ -88,11 +88,15 @@ ModuleMarques::ModuleMarques(Contexte& c, std::function<Seuils()> seuils)
 bool ModuleMarques::activer_wp(const std::string& nom) {
   const auto m = c_.marques.lire(nom);
   if (!m) return false;
-  wp_.activer(m->nom, m->position, c_.navire.position);
+  activer_wp(m->nom, m->position);
+  return true;
+}
+
+void ModuleMarques::activer_wp(const std::string& nom, const shared::t_position& position) {
+  wp_.activer(nom, position, c_.navire.position);
   c_.fenetre.Edit_wp->setText(QString::fromStdString(wp_.nom_actif()));
   c_.vue.wp_actif = wp_.nom_actif();
   c_.redessiner();
-  return true;
 }
 
 void ModuleMarques::liberer_wp() {

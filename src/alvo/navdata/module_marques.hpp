@@ -33,6 +33,8 @@ class ModuleMarques : public Module {
   // not in the store, std::invalid_argument when its name or position cannot
   // be a waypoint. Release writes the cleared route state.
   bool activer_wp(const std::string& nom);
+  // The same at a position known without the store (man overboard).
+  void activer_wp(const std::string& nom, const shared::t_position& position);
   void liberer_wp();
   const t_wp& wp() const { return wp_; }
 

@@ -15,6 +15,8 @@ std::vector<long long> SourceMarquesTable::empreinte() const {
     e.push_back(ec ? -1 : static_cast<long long>(t.time_since_epoch().count()));
     e.push_back(ec ? -1 : static_cast<long long>(n));
   }
+  // Marks still waiting for the table show as if written.
+  e.push_back(marques_.version_attente());
   return e;
 }
 

@@ -12,6 +12,7 @@
 #include "alvo/charts/orthodromie.hpp"
 #include "alvo/navire_vent/vent_vrai.hpp"
 #include "alvo/noyau/fenetre_tx25.hpp"
+#include "alvo/intake/schemas.hpp"
 #include "alvo/noyau/registre.hpp"
 #include "alvo/ownship/schemas.hpp"
 #include "alvo/ownship/triangle.hpp"
@@ -337,8 +338,12 @@ void ModuleNavireVent::Button1Click() {
     c_.informer(4);
   n.position = p;
   if (liens_.derniere_position) liens_.derniere_position(p);
-  ownship::sauver_position(n, c_.fichiers);
-  platform::Table::open_or_create(c_.fichiers.trace, ownship::schema_trace()).empty();
+  // Through the write queue: tables held by another program never block the window.
+  c_.ecrire_table(
+      c_.fichiers.positions, ownship::schema_positions(),
+      [navire = n](platform::Table& t) { ownship::sauver_position(t, navire); }, "la position du navire");
+  c_.ecrire_table(
+      c_.fichiers.trace, ownship::schema_trace(), [](platform::Table& t) { t.empty(); }, "l'effacement de la trace");
   c_.vue.navire.position = p;
   c_.navigation.centrage_zoom_maxi(p);
   if (c_.afficher_carte) c_.afficher_carte();
@@ -413,7 +418,12 @@ void ModuleNavireVent::valider_simul() {
   const auto r = simul_->rapport();
   const std::string titre =
       platform::IniFile(c_.chemin("sponsor.ini")).read_string("Sponsor", "Caption", kLegendeSponsorDefaut);
-  enregistrer_rapport(c_.dossier, r, c_.navire.position, shared::DateTime::now());
+  c_.ecrire_table(
+      intake::chemin_table(c_.dossier, intake::kFichierLog), intake::schema_log(),
+      [r, position = c_.navire.position, date = shared::DateTime::now()](platform::Table& t) {
+        enregistrer_rapport(t, r, position, date);
+      },
+      "le rapport du boîtier dans log.db");
   Contexte::poster(titre, contrats::vers_repetiteurs::kVersJournaux, r.data ? 1 : 0, 0);
 }
 

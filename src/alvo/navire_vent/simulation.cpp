@@ -55,6 +55,11 @@ std::string texte_etat(const RapportBoitier& r) {
 void enregistrer_rapport(const std::filesystem::path& dossier, const RapportBoitier& r,
                          const shared::t_position& position, shared::DateTime date) {
   auto t = intake::ouvrir_log(dossier);
+  enregistrer_rapport(t, r, position, date);
+}
+
+void enregistrer_rapport(platform::Table& t, const RapportBoitier& r, const shared::t_position& position,
+                         shared::DateTime date) {
   while (t.record_count() >= kLignesLogGardees) {
     t.first();
     t.remove();

@@ -48,5 +48,8 @@ std::string texte_etat(const RapportBoitier& r);
 // oldest first), with the ship's position.
 void enregistrer_rapport(const std::filesystem::path& dossier, const RapportBoitier& r,
                          const shared::t_position& position, shared::DateTime date);
+// The same on the open events table.
+void enregistrer_rapport(platform::Table& t, const RapportBoitier& r, const shared::t_position& position,
+                         shared::DateTime date);
 
 }  // namespace corvel::alvo::navire_vent

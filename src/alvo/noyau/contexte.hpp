@@ -18,6 +18,7 @@
 #include "alvo/ownship/navire.hpp"
 #include "platform/registry.hpp"
 #include "platform/table.hpp"
+#include "platform/write_queue.hpp"
 
 class QPainter;
 
@@ -37,6 +38,10 @@ struct Contexte {
   navdata::Marques& marques;
   Informateur informer;  // a numbered message, without blocking the loop
 
+  // Table writes made from the window: tried briefly, else queued and
+  // retried in order (never null in the program; tests may leave it unset).
+  platform::WriteQueue* ecritures = nullptr;
+
   // ---- services offered by modules (set while they register) ----
   std::function<void(int)> alarme;            // alarms: record and show alarm n
   std::function<void()> redessiner;           // chart overlays again
@@ -53,6 +58,11 @@ struct Contexte {
   using DessinGeo = std::function<void(QPainter&, const VersEcran&)>;
   DessinGeo laylines_vectorielles;  // lay-lines
   DessinGeo grib_vectoriel;         // GRIB wind arrows
+
+  // A table write made from the window: through `ecritures` (tried briefly,
+  // else queued), or at once in one transaction without a queue.
+  void ecrire_table(const std::filesystem::path& fichier, const platform::TableSchema& schema,
+                    platform::TableChange change, std::string quoi) const;
 
   // The path of a file below the data directory, whatever its case on disk.
   std::filesystem::path chemin(std::string_view relatif) const;

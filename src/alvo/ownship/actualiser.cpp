@@ -1,5 +1,10 @@
 #include "alvo/ownship/actualiser.hpp"
 
+#include <memory>
+
+#include "alvo/ownship/historique.hpp"
+#include "alvo/ownship/schemas.hpp"
+#include "platform/table.hpp"
 #include "shared/decimal_text.hpp"
 #include "shared/contrats/nombre.hpp"
 
@@ -41,10 +46,38 @@ ResultatCycle actualiser_navire(const t_navire& navire, const ContexteCycle& c) 
     complements.wp = WpHistorique{r.vtrack.nom_wp, t.latitude + " " + t.longitude,
                                   c.ecart_route ? c.ecart_route(r.vtrack) : 0.0, r.vtrack.navire_wp.distance};
   }
-  r.colonnes_absentes = ajouter_historique(c.fichiers.historique, navire, complements, c.maintenant);
+  // What steers the autopilot and what raises the alarms first: a history or
+  // track table held by another program only loses its own record.
   ecrire_vtrack(c.vtrack, r.vtrack);
-  ajouter_trace(c.fichiers.trace, navire.position, c.longueur_trace);
   r.alarmes = alarmes_navire(navire, c.seuils);
+  if (c.ecritures) {
+    // Queued when held: the rows land in order once the tables are free.
+    auto absentes = std::make_shared<std::vector<std::string>>();
+    c.ecritures->write(
+        c.fichiers.historique, schema_historique(),
+        [navire, complements, date = c.maintenant, absentes](platform::Table& t) {
+          *absentes = ajouter_historique(t, navire, complements, date);
+        },
+        "la ligne d'historique");
+    r.colonnes_absentes = *absentes;
+    c.ecritures->write(
+        c.fichiers.trace, schema_trace(),
+        [position = navire.position, longueur = c.longueur_trace](platform::Table& t) {
+          ajouter_trace(t, position, longueur);
+        },
+        "le point de trace");
+    return r;
+  }
+  try {
+    r.colonnes_absentes = ajouter_historique(c.fichiers.historique, navire, complements, c.maintenant);
+  } catch (const platform::TableError& e) {
+    r.erreurs.emplace_back(e.what());
+  }
+  try {
+    ajouter_trace(c.fichiers.trace, navire.position, c.longueur_trace);
+  } catch (const platform::TableError& e) {
+    r.erreurs.emplace_back(e.what());
+  }
   return r;
 }
 

@@ -1,17 +1,19 @@
 #pragma once
+// One position cycle of the own ship: route state file and threshold
+// conditions first (what steers the autopilot and raises the alarms), then
+// the history row (with the active waypoint's columns) and the track, each
+// through the write queue when one is given. A table that cannot be written
+// loses or delays its own row only.
+#include <filesystem>
 #include <functional>
 #include <optional>
-// One position cycle of the own ship: history row (with the active
-// waypoint's columns), route state file, track and threshold conditions, in
-// that order. Any table or file failure raises and
-// leaves the rows already written intact.
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "alvo/ownship/historique.hpp"
 #include "alvo/ownship/navire.hpp"
 #include "alvo/ownship/vtrack.hpp"
+#include "platform/write_queue.hpp"
 
 namespace corvel::alvo::ownship {
 
@@ -44,6 +46,9 @@ struct ContexteCycle {
   double variation = 0.0;  // magnetic variation last received, east positive, 0 unknown
   // The course-deviation value shown for the active waypoint ("WP_route").
   std::function<double(const EnregistrementVtrack&)> ecart_route;
+  // The window's write queue: a history or track held by another program
+  // delays its row, never the cycle (none: written at once).
+  platform::WriteQueue* ecritures = nullptr;
 };
 
 // A threshold's value: its digits divided by `diviseur`; nothing when the box
@@ -54,6 +59,7 @@ struct ResultatCycle {
   EnregistrementVtrack vtrack;
   std::vector<int> alarmes;                    // threshold conditions present now
   std::vector<std::string> colonnes_absentes;  // rule columns the history lacks
+  std::vector<std::string> erreurs;            // records that could not be written this cycle
 };
 
 ResultatCycle actualiser_navire(const t_navire& navire, const ContexteCycle& contexte);

@@ -35,6 +35,11 @@ void ecrire_mesures(platform::Table& t, const shared::t_vecteur& fond, const sha
 std::vector<std::string> ajouter_historique(const std::filesystem::path& fichier, const t_navire& navire,
                                             const ComplementsHistorique& c, shared::DateTime date) {
   auto t = Table::open_or_create(fichier, schema_historique());
+  return ajouter_historique(t, navire, c, date);
+}
+
+std::vector<std::string> ajouter_historique(Table& t, const t_navire& navire, const ComplementsHistorique& c,
+                                            shared::DateTime date) {
   const auto textes = shared::position_vers_textes(navire.position.latitude, navire.position.longitude);
   t.append();
   t.set_string("Identification", navire.nom);
@@ -71,6 +76,10 @@ std::vector<std::string> ajouter_historique(const std::filesystem::path& fichier
 void ajouter_trace(const std::filesystem::path& fichier, const shared::t_position& position,
                    int longueur_trace) {
   auto t = Table::open_or_create(fichier, schema_trace());
+  ajouter_trace(t, position, longueur_trace);
+}
+
+void ajouter_trace(Table& t, const shared::t_position& position, int longueur_trace) {
   t.append();
   t.set_float("latitude", position.latitude);
   t.set_float("longitude", position.longitude);

@@ -51,4 +51,9 @@ std::vector<std::string> ajouter_historique(const std::filesystem::path& fichier
 void ajouter_trace(const std::filesystem::path& fichier, const shared::t_position& position,
                    int longueur_trace);
 
+// The same two on open tables (inside the caller's transaction).
+std::vector<std::string> ajouter_historique(platform::Table& t, const t_navire& navire,
+                                            const ComplementsHistorique& complements, shared::DateTime date);
+void ajouter_trace(platform::Table& t, const shared::t_position& position, int longueur_trace);
+
 }  // namespace corvel::alvo::ownship

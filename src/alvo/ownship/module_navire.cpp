@@ -94,10 +94,13 @@ void ModuleNavire::enregistrer(Registre& r) {
                     distance_cap,
                     reglages_.seuils ? reglages_.seuils() : SeuilsAlarmes{},
                     variation_,
-                    reglages_.ecart_route};
+                    reglages_.ecart_route,
+                    c_.ecritures};
     const auto res = actualiser_navire(c_.navire, k);
     e.vtrack = res.vtrack;
     e.conditions.insert(res.alarmes.begin(), res.alarmes.end());
+    for (const auto& erreur : res.erreurs)
+      if (c_.signaler) c_.signaler(erreur);
     // A rule row naming a history column that does not exist is told once;
     // the column is left out and every later cycle still runs.
     for (const auto& colonne : res.colonnes_absentes)

@@ -33,6 +33,10 @@ bool lire_position(t_navire& navire, const FichiersNavire& fichiers) {
 
 void sauver_position(const t_navire& navire, const FichiersNavire& fichiers) {
   auto t = Table::open_or_create(fichiers.positions, schema_positions());
+  sauver_position(t, navire);
+}
+
+void sauver_position(Table& t, const t_navire& navire) {
   if (t.locate("Nom", navire.nom)) {
     t.edit();
   } else {

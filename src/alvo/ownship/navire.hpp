@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/table.hpp"
 #include "shared/types.hpp"
 
 namespace corvel::alvo::ownship {
@@ -43,6 +44,8 @@ bool lire_position(t_navire& navire, const FichiersNavire& fichiers);
 // Writes the ship's position and course over ground into its row, appending
 // the row when missing.
 void sauver_position(const t_navire& navire, const FichiersNavire& fichiers);
+// The same on the open positions table.
+void sauver_position(platform::Table& t, const t_navire& navire);
 
 // Session start: name (cut to 20 characters) and last position as the ship
 // record left them, then the positions table; speeds 0, heading = course over

@@ -282,11 +282,17 @@ void ModuleRoutes::imprimer_route() {
 
 void ModuleRoutes::homme_a_la_mer(bool presse) {
   if (presse) {
-    c_.marques.ecrire_marque(kMarqueMob, (c_.dossier / "icon" / "mob.bmp").string(), navdata::kPasDeRoute, 1,
-                             c_.navire.position, "Position le " + shared::DateTime::now().to_short_text());
-    c_.vue.options.calques[0] = true;
-    marques_.activer_wp(kMarqueMob);
+    // The crew first: the alarm sounds and shows and the boat is steered
+    // back to the position at once; the mark is written after, through the
+    // write queue when its table is held by another program.
+    const auto position = c_.navire.position;
+    mob_->setChecked(true);
     if (c_.alarme) c_.alarme(kAlarmeHommeALaMer);
+    c_.vue.options.calques[0] = true;
+    marques_.activer_wp(kMarqueMob, position);
+    c_.marques.ecrire_marque(kMarqueMob, (c_.dossier / "icon" / "mob.bmp").string(), navdata::kPasDeRoute, 1,
+                             position, "Position le " + shared::DateTime::now().to_short_text());
+    c_.redessiner();
   } else {
     if (marques_.wp().nom_actif() == kMarqueMob) marques_.liberer_wp();
     c_.marques.supprimer_marque("", kMarqueMob, false, course_.noms());

@@ -45,14 +45,13 @@ PointRoute nom_point_route(std::string_view route, int compteur, const navdata::
 
 PointRoute creer_point_route(navdata::Marques& marques, std::string_view route, int compteur,
                              const shared::t_position& position) {
-  auto t = marques.ouvrir();
-  platform::TableTransaction tx(t);
-  PointRoute p = premier_libre(route, compteur, [&](const std::string& nom) { return t.locate("Nom_court", nom); });
-  t.append();
-  navdata::poser_champs(t, {p.nom, position, navdata::kCalqueRoute,
-                            (marques.dossier_donnees() / "icon" / "mark4.bmp").string(), "", navdata::kPasDeRoute});
-  t.set_float("Virtuel", 1);
-  tx.commit();
+  // The name is chosen among the marks as the store shows them (those still
+  // queued included); the write goes through the store's queue.
+  PointRoute p = premier_libre(route, compteur, [&](const std::string& nom) { return marques.exist_marque(nom); });
+  navdata::Marque m{p.nom, position, navdata::kCalqueRoute,
+                    (marques.dossier_donnees() / "icon" / "mark4.bmp").string(), "", navdata::kPasDeRoute};
+  m.virtuel = true;
+  marques.ecrire(m);
   return p;
 }
 

@@ -193,14 +193,24 @@ bool RoutesStockees::supprimer_route(std::string_view nom, std::string& statut, 
   const std::string route = couper_caracteres(nom, kLongueurNom);
   std::vector<std::string> points;
   if (std::filesystem::exists(f)) {
+    // Read first (a held table still reads), then removed through the
+    // marks store's write queue when there is one.
     auto t = Table::open(f);
-    TableTransaction tx(t);
-    points = retirer_route(t, route);
-    tx.commit();
+    t.set_filter({{"nom", route}});
+    for (; !t.eof(); t.next()) points.push_back(t.as_string("nom_court"));
   }
   if (points.empty()) {
     statut = kPasDeRouteASupprimer;
     return false;
+  }
+  auto retirer = [route](Table& t) { retirer_route(t, route); };
+  if (auto* file = marques_.file()) {
+    file->write(f, std::move(retirer), "la suppression de la route « " + route + " »");
+  } else {
+    auto t = Table::open(f);
+    TableTransaction tx(t);
+    retirer(t);
+    tx.commit();
   }
   supprimer_marques_route(route, points, affichee.noms());
   return true;

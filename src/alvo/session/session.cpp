@@ -6,7 +6,9 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QElapsedTimer>
 #include <QMessageBox>
+#include <QThread>
 #include <QPixmap>
 #include <QScreen>
 #include <QStatusBar>
@@ -390,6 +392,15 @@ void Session::creer_modules() {
   contexte_->demarree = [this] { return demarree_; };
   contexte_->permis_souris = [this] { return boucle_->prendre_permis_souris(); };
   contexte_->signaler = [this](const std::string& m) { erreur_cycle(m); };
+  ecritures_ = std::make_unique<platform::WriteQueueQt>();
+  auto& file = ecritures_->queue();
+  file.on_delayed = [this](const std::string& m) { erreur_cycle(m); };
+  file.on_drained = [this](const std::string& m) {
+    std::fprintf(stderr, "alvo_exe: %s\n", m.c_str());
+    if (fenetre_) fenetre_->statusBar()->showMessage(QString::fromStdString(m), 10000);
+  };
+  contexte_->ecritures = &file;
+  marques_.utiliser_file(&file);
 
   for (const auto& f : fiches_modules()) {
     auto module = f.creer(*this);
@@ -424,8 +435,17 @@ void Session::creer_modules() {
   }
 }
 
+// Each step stands alone: a table held by another program in one step (the
+// AIS table, the history) must not keep the later ones, the alarms among
+// them, from running, nor stop the GPS timer.
 void Session::executer(EtapeCycle premiere, EtapeCycle derniere) {
-  for (const auto* p : registre_modules_.pas_de(premiere, derniere)) p->pas(etat_);
+  for (const auto* p : registre_modules_.pas_de(premiere, derniere)) {
+    try {
+      p->pas(etat_);
+    } catch (const std::exception& e) {
+      erreur_cycle(e.what());
+    }
+  }
 }
 
 Session::~Session() {
@@ -597,7 +617,7 @@ void Session::annoncer_navire_repetiteurs() {
 
 void Session::erreur_cycle(const std::string& message) {
   derniere_erreur_ = message;
-  std::fprintf(stderr, "alvo_exe: cycle interrompu : %s\n", message.c_str());
+  std::fprintf(stderr, "alvo_exe: %s\n", message.c_str());
   if (fenetre_) fenetre_->statusBar()->showMessage(QString::fromStdString(message));
 }
 
@@ -848,7 +868,28 @@ bool Session::fermer(bool forcee) {
   for (auto titre : {kTitreGrib, kTitreRepetiteurs, kTitreVevizode}) poster_si_present(titre, platform::WM_CLOSE);
   // The modules' own close steps: no target or alarm window stays.
   for (const auto& f : registre_modules_.fermetures()) etape(f.f);
+  // 8. The writes that waited for a held table get a last chance; those
+  // that still cannot land are named, never dropped silently.
+  etape([&] { signaler_ecritures_perdues(forcee); });
   return true;
+}
+
+void Session::signaler_ecritures_perdues(bool forcee) {
+  if (!ecritures_) return;
+  auto& file = ecritures_->queue();
+  QElapsedTimer attente;
+  attente.start();
+  while (file.pending() > 0 && attente.elapsed() < kAttenteEcrituresFermeture) {
+    file.retry();
+    if (file.pending() > 0) QThread::msleep(100);
+  }
+  if (file.pending() == 0) return;
+  std::string liste;
+  for (const auto& d : file.pending_descriptions()) liste += "\n- " + d;
+  const std::string message = "Fermeture avec des écritures non enregistrées (table occupée ou en défaut) :" + liste;
+  std::fprintf(stderr, "alvo_exe: %s\n", message.c_str());
+  if (!forcee && fenetre_ && fenetre_->isVisible())
+    QMessageBox::warning(fenetre_.get(), QStringLiteral("Contrôle système"), QString::fromStdString(message));
 }
 
 }  // namespace corvel::alvo::session

@@ -49,6 +49,7 @@
 #include "alvo/session/mobile.hpp"
 #include "alvo/session/reglages.hpp"
 #include "platform/qt/bus_endpoint.hpp"
+#include "platform/qt/write_queue_qt.hpp"
 #include "platform/registry.hpp"
 
 namespace corvel::alvo::session {
@@ -101,6 +102,7 @@ class Session : public QObject, public ActionsSession {
   navdata::ModuleMarques& module_marques() { return *marques_module_; }
   targets::ui::Tcible_radar& cible_radar() { return cibles_->cible_radar(); }
   alarms::ui::Talarmes& alarmes() { return alarmes_->fenetre(); }
+  alarms::ModuleAlarmes& module_alarmes() { return *alarmes_; }
   parametres::ModuleParametres& parametres() { return *parametres_; }
   grib::ModuleGrib& grib() { return *grib_; }
   vectorielle::ModuleVectorielle& vectorielle() { return *vectorielle_; }
@@ -150,6 +152,8 @@ class Session : public QObject, public ActionsSession {
   // The close sequence; false when the close is refused (too many readings),
   // unless `forcee` (the program was told to end).
   bool fermer(bool forcee = false);
+  // The writes still waiting for a table held by another program.
+  platform::WriteQueue& ecritures() { return ecritures_->queue(); }
 
   int derniere_alarme() const { return alarmes_->derniere(); }
   const std::string& derniere_erreur() const { return derniere_erreur_; }
@@ -163,6 +167,8 @@ class Session : public QObject, public ActionsSession {
   void sauver_marque_navire();
   void demarrer_repetiteurs();
   void creer_modules();
+  void signaler_ecritures_perdues(bool forcee);
+  static constexpr int kAttenteEcrituresFermeture = 2000;  // ms
   void commencer_cycle();
   void executer(EtapeCycle premiere, EtapeCycle derniere);
   parametres::LiensParametres liens_parametres();
@@ -183,6 +189,7 @@ class Session : public QObject, public ActionsSession {
   std::unique_ptr<TX25> fenetre_;
   charts::PanneauCarte* panneau_ = nullptr;  // owned by the window
   // The feature modules and what they registered.
+  std::unique_ptr<platform::WriteQueueQt> ecritures_;
   std::unique_ptr<Contexte> contexte_;
   Registre registre_modules_;
   std::vector<std::unique_ptr<Module>> modules_;

@@ -55,6 +55,44 @@ TEST_F(AlarmTest, RepeatedAlarmIsRecordedOnceButSoundsEachTime) {
   EXPECT_TRUE(alarms->activation(6, true, false, false).enregistree);
 }
 
+TEST_F(AlarmTest, ALogThatCannotBeWrittenNeitherSilencesNorHidesTheAlarm) {
+  al::EnvironnementAlarmes env;
+  env.dossier = dir.path();
+  env.sponsor_ini = dir.path() / "sponsor.ini";
+  int essais = 0;
+  env.enregistrer = [&](int, const std::string&, DateTime) {
+    ++essais;
+    throw corvel::platform::TableError("Table log.db : table verrouillée par un autre programme");
+  };
+  env.signaler_gsm = [this](int k) {
+    gsm.push_back(k);
+    return true;
+  };
+  al::Alarmes alarmes(env);
+  const auto a = alarmes.activation(6, true, false, false);
+  EXPECT_TRUE(a.jouer_son);
+  EXPECT_TRUE(a.montrer_fenetre);
+  EXPECT_FALSE(a.enregistree);
+  EXPECT_NE(a.erreur.find("verrouillée"), std::string::npos);
+  EXPECT_EQ(essais, 1);
+  EXPECT_EQ(gsm, std::vector<int>{6});  // the GSM link is told all the same
+  EXPECT_EQ(alarmes.texte_bouton(), "Profondeur < au seuil d'alarme MINIMUM");
+}
+
+TEST_F(AlarmTest, AReminderSoundsAndShowsButWritesNothing) {
+  alarms->activation(7, true, false, false);
+  ASSERT_EQ(rows(), 1);
+  alarms->fermer();
+  const auto a = alarms->rappel(7, true, false);
+  EXPECT_TRUE(a.jouer_son);
+  EXPECT_TRUE(a.montrer_fenetre);
+  EXPECT_EQ(rows(), 1);
+  EXPECT_EQ(gsm, std::vector<int>{7});
+  EXPECT_EQ(alarms->texte_bouton(), "Eloignement WP");
+  // Level changes of the I/O box are not alarms: nothing to remind.
+  EXPECT_FALSE(alarms->rappel(19, true, false).jouer_son);
+}
+
 TEST_F(AlarmTest, NoSoundWhileTheSettingsWindowIsShownOrTheBoxUnticked) {
   EXPECT_FALSE(alarms->activation(4, true, true, false).jouer_son);
   EXPECT_FALSE(alarms->activation(8, false, false, false).jouer_son);

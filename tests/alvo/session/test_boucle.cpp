@@ -311,7 +311,7 @@ TEST_F(Fenetre, MinimiseAndRestoreAreFollowedByTheRepeaters) {
   EXPECT_EQ(recus, (std::vector<std::uint32_t>{platform::kBusMinimise, platform::kBusRestore}));
 }
 
-TEST_F(Fenetre, AHistoryLockedByAnotherProgramStopsTheCycleAndTheNextOneRecovers) {
+TEST_F(Fenetre, AHistoryLockedByAnotherProgramNeitherStopsTheCycleNorTheGpsTimer) {
   Session s(Mode::Normal, donnees_);
   ASSERT_TRUE(s.creer());
   s.montrer();
@@ -321,17 +321,22 @@ TEST_F(Fenetre, AHistoryLockedByAnotherProgramStopsTheCycleAndTheNextOneRecovers
   sqlite3* autre = nullptr;
   ASSERT_EQ(sqlite3_open(historique.c_str(), &autre), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(autre, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const auto vtrack = donnees_ / "vtrack.dat";
+  std::filesystem::remove(vtrack);
   s.boucle().tick_lecture_gps();
   s.boucle().tick_pre_lecture();
-  EXPECT_FALSE(s.boucle().timer_lecture_gps.isActive());
+  // Told, and the steps after the history (route state, alarms) still ran.
+  EXPECT_TRUE(s.boucle().timer_lecture_gps.isActive());
   EXPECT_FALSE(s.derniere_erreur().empty());
+  EXPECT_TRUE(std::filesystem::exists(vtrack));
   ASSERT_EQ(sqlite3_exec(autre, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(autre);
-  // The next 1131 starts a cycle again.
+  // The held cycle's row waited for the table and lands before the next one's.
   s.boucle().tick_lecture_gps();
   s.boucle().tick_pre_lecture();
   EXPECT_TRUE(s.boucle().timer_lecture_gps.isActive());
-  EXPECT_EQ(platform::Table::open(historique).record_count(), 2);
+  EXPECT_EQ(platform::Table::open(historique).record_count(), 3);
+  EXPECT_EQ(s.ecritures().pending(), 0u);
   s.fenetre().close();
 }
 

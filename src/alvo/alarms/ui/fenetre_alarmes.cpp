@@ -40,13 +40,25 @@ Talarmes::Talarmes(EnvironnementAlarmes env, const std::filesystem::path& fichie
 
 ActionsAlarme Talarmes::activation(int genre) {
   if (genre < kPremiereAlarme || genre > kDerniereAlarme) return {};
-  const auto a = logique_.activation(genre, sonore && sonore(), parametres_visibles && parametres_visibles(),
-                                     isVisible());
+  auto a = logique_.decider(genre, sonore && sonore(), parametres_visibles && parametres_visibles(), isVisible());
+  montrer(a);
+  // Recorded only once the crew has been alerted.
+  logique_.enregistrer(genre, a);
+  if (!a.erreur.empty() && signaler) signaler("Alarme non enregistrée : " + a.erreur);
+  return a;
+}
+
+ActionsAlarme Talarmes::rappel(int genre) {
+  const auto a = logique_.rappel(genre, sonore && sonore(), parametres_visibles && parametres_visibles());
+  montrer(a);
+  return a;
+}
+
+void Talarmes::montrer(const ActionsAlarme& a) {
   Button1->setText(QString::fromStdString(logique_.texte_bouton()));
   Button1->setEnabled(logique_.bouton_actif());
   if (a.jouer_son) son.jouer();
   if (a.montrer_fenetre) Timer1.start();
-  return a;
 }
 
 void Talarmes::closeEvent(QCloseEvent* e) {

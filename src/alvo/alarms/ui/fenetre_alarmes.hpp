@@ -34,17 +34,21 @@ class Talarmes : public QWidget {
 
   // Raises or records the alarm of that kind (1 to 25); other kinds do nothing.
   ActionsAlarme activation(int genre);
+  // A condition that lasts: sounds and shows again, writes nothing.
+  ActionsAlarme rappel(int genre);
 
   const Alarmes& logique() const { return logique_; }
 
   std::function<bool()> sonore;               // "Alarme sonore" ticked
   std::function<bool()> parametres_visibles;  // the settings window is shown
   std::function<void()> montrer_parametres;   // the button was clicked
+  std::function<void(const std::string&)> signaler;  // a record that failed
 
  protected:
   void closeEvent(QCloseEvent* e) override;
 
  private:
+  void montrer(const ActionsAlarme& a);
   Alarmes logique_;
 };
 

@@ -74,7 +74,8 @@ bool Trechercher_zone::aller_a() {
       Edit_nom->setText(QString::fromUtf8(kZoneIntrouvable));
       return false;
     }
-  } catch (const std::invalid_argument& e) {
+  } catch (const std::exception& e) {
+    // A bad name or an unreadable marks table: said in the field, nothing changed.
     Edit_nom->setText(QString::fromStdString(e.what()));
     return false;
   }

@@ -67,17 +67,34 @@ void ModuleCibles::enregistrer(Registre& r) {
   r.pas(EtapeCycle::Lecture, "cibles", [this](EtatCycle& e) {
     e.cibles.calque_visible = c_.demarree() && c_.vue.options.calques[navdata::kCalqueCibles - 1];
     const auto maintenant = e.maintenant;
-    e.cibles.radar = [this, maintenant](std::string_view phrase) {
+    // A target table held by another program loses this cycle's targets,
+    // told once: the own ship, the route and the alarms of the cycle go on,
+    // and the next cycle brings the targets again.
+    tables_cibles_tenues_ = false;
+    auto table_tenue = [this](const platform::TableError& erreur) {
+      if (tables_cibles_tenues_) return;
+      tables_cibles_tenues_ = true;
+      if (c_.signaler) c_.signaler(std::string("Cibles de ce cycle perdues : ") + erreur.what());
+    };
+    e.cibles.radar = [this, maintenant, table_tenue](std::string_view phrase) {
+      if (tables_cibles_tenues_) return;
       try {
         cibles_radar_.phrase(phrase, {c_.dossier, c_.navire.position, c_.navire.fond.direction, maintenant,
                                       &marques_cibles_});
       } catch (const targets::ErreurTtm&) {
         // Counted by the decoder; the other targets of the buffer go on.
+      } catch (const platform::TableError& erreur) {
+        table_tenue(erreur);
       }
     };
-    e.cibles.ais = [this, maintenant](std::string_view phrase, int position) {
-      cibles_ais_.phrase(phrase, position,
-                         {c_.dossier, c_.navire.position, maintenant, calcul_relevement(), &marques_cibles_});
+    e.cibles.ais = [this, maintenant, table_tenue](std::string_view phrase, int position) {
+      if (tables_cibles_tenues_) return;
+      try {
+        cibles_ais_.phrase(phrase, position,
+                           {c_.dossier, c_.navire.position, maintenant, calcul_relevement(), &marques_cibles_});
+      } catch (const platform::TableError& erreur) {
+        table_tenue(erreur);
+      }
     };
   });
   r.pas(EtapeCycle::Annonce, "liste AIS", [this](EtatCycle&) { ais_->rafraichir(); });

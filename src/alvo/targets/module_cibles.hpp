@@ -30,6 +30,7 @@ class ModuleCibles : public Module {
   void purger_radar();
 
  private:
+  bool tables_cibles_tenues_ = false;  // a target table failed this cycle
   targets::CalculRelevement calcul_relevement() const;
   Contexte& c_;
   targets::CiblesAis cibles_ais_;

@@ -20,8 +20,25 @@ constexpr int kBusyTimeoutMs = 5000;
 
 std::string describe(const std::filesystem::path& file) { return "« " + file.string() + " »"; }
 
-[[noreturn]] void fail(const std::filesystem::path& file, const std::string& what) {
-  throw TableError("Table " + describe(file) + " : " + what);
+[[noreturn]] void fail(const std::filesystem::path& file, const std::string& what,
+                       TableFault fault = TableFault::Other) {
+  throw TableError("Table " + describe(file) + " : " + what, fault);
+}
+
+TableFault fault_of(int rc) {
+  switch (rc) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return TableFault::Locked;
+    case SQLITE_NOTADB: return TableFault::NotATable;
+    case SQLITE_CORRUPT: return TableFault::Damaged;
+    case SQLITE_CONSTRAINT: return TableFault::Key;
+    case SQLITE_READONLY: return TableFault::ReadOnly;
+    case SQLITE_FULL: return TableFault::DiskFull;
+    case SQLITE_IOERR:
+    case SQLITE_NOMEM: return TableFault::Io;
+    case SQLITE_CANTOPEN: return TableFault::Missing;
+    default: return TableFault::Other;
+  }
 }
 
 std::string sqlite_failure(int rc, const sqlite::Connection& db) {
@@ -31,6 +48,7 @@ std::string sqlite_failure(int rc, const sqlite::Connection& db) {
   if (rc == SQLITE_CONSTRAINT) return "violation de clé : " + db.error_message();
   if (rc == SQLITE_READONLY) return "table en lecture seule";
   if (rc == SQLITE_FULL) return "disque plein";
+  if (rc == SQLITE_IOERR) return "erreur de lecture ou d'écriture sur le disque (" + db.error_message() + ")";
   return db.error_message();
 }
 
@@ -155,7 +173,7 @@ struct Table::Impl {
   mutable sqlite::Statement fetch;  // SELECT of one record by rowid, prepared once
   std::unordered_map<std::string, int> index_of;  // folded field name -> index
 
-  [[noreturn]] void fail_sql(int rc) const { fail(file, sqlite_failure(rc, db)); }
+  [[noreturn]] void fail_sql(int rc) const { fail(file, sqlite_failure(rc, db), fault_of(rc)); }
 
   sqlite::Statement prepare(const std::string& sql) const {
     sqlite::Statement st(db.get(), sql);
@@ -392,7 +410,7 @@ void Table::create(const std::filesystem::path& file, const TableSchema& schema)
   try {
     db = sqlite::Connection(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kBusyTimeoutMs);
   } catch (const std::exception& e) {
-    fail(file, std::string("création impossible : ") + e.what());
+    fail(file, std::string("création impossible : ") + e.what(), TableFault::Io);
   }
   std::string name = fold_case(file.stem().string());
   std::string sql = "CREATE TABLE " + sqlite::quote_identifier(name) + " (";
@@ -414,14 +432,18 @@ void Table::create(const std::filesystem::path& file, const TableSchema& schema)
   db.exec("PRAGMA journal_mode=WAL");
   int rc = db.exec(sql.c_str());
   if (rc != SQLITE_OK) {
-    std::string msg = db.error_message();
+    std::string msg = sqlite_failure(rc, db);
     db = sqlite::Connection();
-    std::filesystem::remove(file, ec);
-    fail(file, "création impossible : " + msg);
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix, ec);
+    fail(file, "création impossible : " + msg, fault_of(rc));
   }
 }
 
 Table Table::open_or_create(const std::filesystem::path& file, const TableSchema& schema) {
+  return open_or_create(file, schema, kBusyTimeoutMs);
+}
+
+Table Table::open_or_create(const std::filesystem::path& file, const TableSchema& schema, int busy_ms) {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) {
     try {
@@ -431,18 +453,20 @@ Table Table::open_or_create(const std::filesystem::path& file, const TableSchema
       if (!std::filesystem::exists(file, ec)) throw;
     }
   }
-  return open(file);
+  return open(file, busy_ms);
 }
 
-Table Table::open(const std::filesystem::path& file) {
+Table Table::open(const std::filesystem::path& file) { return open(file, kBusyTimeoutMs); }
+
+Table Table::open(const std::filesystem::path& file, int busy_ms) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) fail(file, "fichier introuvable");
+  if (!std::filesystem::is_regular_file(file, ec)) fail(file, "fichier introuvable", TableFault::Missing);
   auto impl = std::make_unique<Impl>();
   impl->file = file;
   try {
-    impl->db = sqlite::Connection(file, SQLITE_OPEN_READWRITE, kBusyTimeoutMs);
+    impl->db = sqlite::Connection(file, SQLITE_OPEN_READWRITE, busy_ms);
   } catch (const std::exception& e) {
-    fail(file, std::string("ouverture impossible : ") + e.what());
+    fail(file, std::string("ouverture impossible : ") + e.what(), TableFault::Missing);
   }
   // Exactly one user table per file.
   {
@@ -451,7 +475,7 @@ Table Table::open(const std::filesystem::path& file) {
     int rc;
     while ((rc = st.step()) == SQLITE_ROW) names.push_back(st.column_text(0));
     if (rc != SQLITE_DONE) impl->fail_sql(rc);
-    if (names.size() != 1) fail(file, "le fichier ne contient pas exactement une table");
+    if (names.size() != 1) fail(file, "le fichier ne contient pas exactement une table", TableFault::NotATable);
     impl->table = sqlite::quote_identifier(names.front());
   }
   {

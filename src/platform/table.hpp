@@ -25,11 +25,34 @@
 
 namespace corvel::platform {
 
+// What went wrong with a table, for callers that act on the kind of failure:
+// a write queue waits out a lock or a full disk, the start sets a damaged
+// file aside. Other covers the caller's own mistakes (unknown field, wrong
+// cursor state) and anything unclassified.
+enum class TableFault {
+  Other,
+  Missing,    // no such file, or it cannot be opened
+  Locked,     // another program holds it past the busy timeout
+  NotATable,  // not a database, or not exactly one table in it
+  Damaged,    // a database whose pages are corrupt
+  ReadOnly,
+  DiskFull,
+  Io,         // the system refused a read or a write
+  Key,        // key violation
+};
+
 // Raised for every table failure: missing or foreign file, unknown field,
 // locked table past the busy timeout, key violation, wrong cursor state.
 class TableError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit TableError(const std::string& what, TableFault fault = TableFault::Other)
+      : std::runtime_error(what), fault_(fault) {}
+  explicit TableError(const char* what, TableFault fault = TableFault::Other)
+      : std::runtime_error(what), fault_(fault) {}
+  TableFault fault() const noexcept { return fault_; }
+
+ private:
+  TableFault fault_;
 };
 
 enum class FieldType {
@@ -68,8 +91,13 @@ class Table {
   // the file is missing, is not a database, or does not hold exactly one
   // table.
   static Table open(const std::filesystem::path& file);
+  // The same with another busy timeout: how long each statement, and the
+  // write lock of a TableTransaction, wait for another program's writer
+  // (5000 ms for the overload above). A short one keeps a window responsive.
+  static Table open(const std::filesystem::path& file, int busy_ms);
   // Creates the file with the schema when it does not exist, then opens it.
   static Table open_or_create(const std::filesystem::path& file, const TableSchema& schema);
+  static Table open_or_create(const std::filesystem::path& file, const TableSchema& schema, int busy_ms);
   // Creates a new table file (folders included); throws if it already exists.
   static void create(const std::filesystem::path& file, const TableSchema& schema);
 

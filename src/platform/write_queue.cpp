@@ -73,7 +73,9 @@ bool WriteQueue::write(const fs::path& file, const TableSchema& schema, TableCha
 }
 
 bool WriteQueue::submit(Entry e) {
-  // A later write to a file must not overtake an earlier one.
+  // A later write to a file must not overtake an earlier one: the earlier
+  // ones get their chance first (the table may be free again by now).
+  if (queued_for(e.key)) retry();
   if (queued_for(e.key)) {
     enqueue(std::move(e), nullptr);
     return false;

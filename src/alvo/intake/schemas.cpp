@@ -92,10 +92,12 @@ platform::Table ouvrir_i_centrale(const std::filesystem::path& d) {
   return platform::Table::open_or_create(chemin_table(d, kFichierICentrale), schema_i_centrale());
 }
 platform::Table ouvrir_ais(const std::filesystem::path& d) {
-  return platform::Table::open_or_create(chemin_table(d, kFichierAis), schema_ais());
+  // Written target by target during the cycle: a table held elsewhere costs
+  // that cycle's targets, never a long wait of the window.
+  return platform::Table::open_or_create(chemin_table(d, kFichierAis), schema_ais(), kAttenteCiblesMs);
 }
 platform::Table ouvrir_arpa(const std::filesystem::path& d) {
-  return platform::Table::open_or_create(chemin_table(d, kFichierArpa), schema_arpa());
+  return platform::Table::open_or_create(chemin_table(d, kFichierArpa), schema_arpa(), kAttenteCiblesMs);
 }
 platform::Table ouvrir_log(const std::filesystem::path& d) {
   return platform::Table::open_or_create(chemin_table(d, kFichierLog), schema_log());

@@ -33,5 +33,7 @@ platform::Table ouvrir_i_centrale(const std::filesystem::path& dossier);
 platform::Table ouvrir_ais(const std::filesystem::path& dossier);
 platform::Table ouvrir_arpa(const std::filesystem::path& dossier);
 platform::Table ouvrir_log(const std::filesystem::path& dossier);
+// How long a target table write waits for another program (ms).
+inline constexpr int kAttenteCiblesMs = 100;
 
 }  // namespace corvel::alvo::intake

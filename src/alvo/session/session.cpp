@@ -392,9 +392,12 @@ void Session::creer_modules() {
   contexte_->demarree = [this] { return demarree_; };
   contexte_->permis_souris = [this] { return boucle_->prendre_permis_souris(); };
   contexte_->signaler = [this](const std::string& m) { erreur_cycle(m); };
-  ecritures_ = std::make_unique<platform::WriteQueueQt>();
+  // A few tens of milliseconds per try: man overboard writes two tables
+  // and must not keep the window a tenth of a second.
+  ecritures_ = std::make_unique<platform::WriteQueueQt>(platform::WriteQueue::Options{kEssaiEcritureMs});
   auto& file = ecritures_->queue();
   file.on_delayed = [this](const std::string& m) { erreur_cycle(m); };
+  file.on_failed = [this](const std::string& m) { erreur_cycle(m); };
   file.on_drained = [this](const std::string& m) {
     std::fprintf(stderr, "alvo_exe: %s\n", m.c_str());
     if (fenetre_) fenetre_->statusBar()->showMessage(QString::fromStdString(m), 10000);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "alvo/intake/schemas.hpp"
 #include "alvo/interaction/module_interaction.hpp"
 #include "alvo/navdata/marques.hpp"
 #include "alvo/navire_vent/module_navire_vent.hpp"
@@ -42,6 +43,14 @@ class Tx25TablesOccupees : public Scenario {
   void clic_droit(QPoint p) { cliquer(p, Qt::RightButton); }
 
  protected:
+  // "Alarme sonore" ticked in the ship record, as a crew at sea has it.
+  void alarme_sonore() {
+    auto mobile = platform::Table::open(table("mobile.db"));
+    mobile.first();
+    mobile.edit();
+    mobile.set_boolean("Alarme", true);
+    mobile.post();
+  }
   int natures(const std::string& nature) {
     int n = 0;
     auto t = platform::Table::open(table("log.db"));
@@ -143,6 +152,7 @@ TEST_F(Tx25TablesOccupees, EachHandlerWritingAHeldTableTellsQueuesAndLandsOnceWh
 }
 
 TEST_F(Tx25TablesOccupees, ManOverboardWithMarksAndLogHeldAlertsAndSteersAtOnceAndIsStoredAfter) {
+  alarme_sonore();
   ouvrir();
   auto& alarmes = s().alarmes();
   const int sons = alarmes.son.demandes();
@@ -184,28 +194,41 @@ TEST_F(Tx25TablesOccupees, AnAlarmConditionLastingFiveMinutesSoundsEveryReminder
     mobile.set_string("MINI_val_sondeur", "005");
     mobile.post();
   }
-  ouvrir();
-  auto& module = s().module_alarmes();
-  const int sons = s().alarmes().son.demandes();
-  const auto debut = alvo::alarms::SuiviConditions::Horloge::now();
-  const std::string peu_de_fond = phrase_nmea("SDDPT,2.5,0.0") + "\r\n";
+  alarme_sonore();
+  const std::string alarme = "Profondeur < au seuil d'alarme MINIMUM";
   {
-    // The log held at the onset: the alarm still sounds and shows.
+    // The log held from the start: the onset still sounds and shows. (Opened
+    // once before, as any earlier session has: its journal is then the
+    // write-ahead log, which readers read past the lock.)
+    platform::Table::open_or_create(table("log.db"), alvo::intake::schema_log());
     VerrouExterne log_tenu(table("log.db"));
     ASSERT_TRUE(support::attendre([&] { return log_tenu.tenu(); }));
-    cycle(peu_de_fond);
-    EXPECT_EQ(s().alarmes().son.demandes(), sons + 1);
-    EXPECT_EQ(s().alarmes().Button1->text(), QStringLiteral("Profondeur < au seuil d'alarme MINIMUM"));
-    EXPECT_EQ(natures("Profondeur < au seuil d'alarme MINIMUM"), 0);
+    ouvrir();
+    cycle(phrase_nmea("SDDPT,2.5,0.0") + "\r\n");
+    EXPECT_EQ(s().alarmes().son.demandes(), 1) << s().derniere_erreur();
+    EXPECT_EQ(s().alarmes().Button1->text(), QString::fromStdString(alarme));
+    EXPECT_EQ(natures(alarme), 0);
   }
   ASSERT_TRUE(support::attendre([&] { return s().ecritures().pending() == 0; }));
+  EXPECT_EQ(natures(alarme), 1);
   // Five minutes of cycles every 3 s, the crew closing the window each time.
+  auto& module = s().module_alarmes();
+  const auto debut = alvo::alarms::SuiviConditions::Horloge::now();
+  s().alarmes().Timer1.stop();  // the onset's window shown
+  int montrees = 0;
   for (int t = 3; t < 300; t += 3) {
     s().alarmes().close();
     module.conditions({6}, debut + std::chrono::seconds(t));
+    if (s().alarmes().Timer1.isActive()) {
+      ++montrees;  // the window comes back
+      EXPECT_EQ(s().alarmes().Button1->text(), QString::fromStdString(alarme));
+      s().alarmes().Timer1.stop();
+    }
   }
-  EXPECT_EQ(s().alarmes().son.demandes(), sons + 5);
-  EXPECT_EQ(natures("Profondeur < au seuil d'alarme MINIMUM"), 1);
+  EXPECT_EQ(s().alarmes().son.demandes(), 5);
+  EXPECT_EQ(module.rappels(), 4);
+  EXPECT_EQ(montrees, 4);
+  EXPECT_EQ(natures(alarme), 1);
 }
 
 }  // namespace

@@ -891,8 +891,14 @@ void Session::signaler_ecritures_perdues(bool forcee) {
   for (const auto& d : file.pending_descriptions()) liste += "\n- " + d;
   const std::string message = "Fermeture avec des écritures non enregistrées (table occupée ou en défaut) :" + liste;
   std::fprintf(stderr, "alvo_exe: %s\n", message.c_str());
-  if (!forcee && fenetre_ && fenetre_->isVisible())
-    QMessageBox::warning(fenetre_.get(), QStringLiteral("Contrôle système"), QString::fromStdString(message));
+  // Said to the user who closed the window; the box goes by itself so that
+  // an unattended close still ends.
+  if (!forcee && fenetre_ && fenetre_->isVisible()) {
+    QMessageBox boite(QMessageBox::Warning, QStringLiteral("Contrôle système"), QString::fromStdString(message),
+                      QMessageBox::Ok, fenetre_.get());
+    QTimer::singleShot(kAttenteMessageFermeture, &boite, &QMessageBox::accept);
+    boite.exec();
+  }
 }
 
 }  // namespace corvel::alvo::session

@@ -169,6 +169,7 @@ class Session : public QObject, public ActionsSession {
   void creer_modules();
   void signaler_ecritures_perdues(bool forcee);
   static constexpr int kAttenteEcrituresFermeture = 2000;  // ms
+  static constexpr int kAttenteMessageFermeture = 15000;   // ms the unsaved-writes box stays
   static constexpr int kEssaiEcritureMs = 25;              // a window write's wait for its table
   void commencer_cycle();
   void executer(EtapeCycle premiere, EtapeCycle derniere);

@@ -62,6 +62,8 @@ void Talarmes::montrer(const ActionsAlarme& a) {
 }
 
 void Talarmes::closeEvent(QCloseEvent* e) {
+  // A show still pending would bring back an empty window.
+  Timer1.stop();
   logique_.fermer();
   Button1->setText(QString::fromUtf8(kAucuneAlarme.data(), static_cast<int>(kAucuneAlarme.size())));
   QWidget::closeEvent(e);

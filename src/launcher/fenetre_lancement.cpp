@@ -222,8 +222,35 @@ void FenetreLancement::restaurer_routes_marques() {
   if (lancement()) close();
 }
 
+void FenetreLancement::remettre(const CopieEndommagee& copie) {
+  // A table swapped under a running program would be lost or corrupted.
+  if (platform::find_window(kTitreAlvo)) {
+    boite(QMessageBox::Warning, QStringLiteral("Alvo est ouvert : quittez-le avant de remettre une table en place."));
+    return;
+  }
+  const auto bilan = remettre_copie(copie, platform::resolve_path(dossier_, "bd"));
+  if (!bilan.refus.empty()) {
+    boite(QMessageBox::Warning,
+          QStringLiteral("Table non remise en place, laissée telle quelle :\n") + q(bilan.refus.front()));
+    return;
+  }
+  boite(QMessageBox::Information,
+        QStringLiteral("La table « %1 » est remise en place ; celle qu'elle remplace est gardée à côté (suffixe « %2 »).")
+            .arg(q(copie.table), QString::fromLatin1(kSuffixeAncien)));
+}
+
 void FenetreLancement::restaurer_bases() {
   const fs::path bd = platform::resolve_path(dossier_, "bd");
+  if (const auto copies = copies_endommagees(bd); !copies.empty()) {
+    const auto choix = choix_copie_ ? choix_copie_(this, copies) : choisir_copie(this, copies);
+    switch (choix.action) {
+      case ChoixCopie::Action::Annuler: return;
+      case ChoixCopie::Action::Remettre:
+        if (choix.index < copies.size()) remettre(copies[choix.index]);
+        return;
+      case ChoixCopie::Action::Programme: break;
+    }
+  }
   auto recherche = recherche_;
   recherche.data_folder = bd;
   auto r = platform::start_program("restauration_bases.exe", bd, recherche);

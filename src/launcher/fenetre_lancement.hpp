@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "launcher/dialogue_copies.hpp"
 #include "launcher/sponsor.hpp"
 #include "platform/process_lookup.hpp"
 
@@ -31,7 +32,11 @@ class FenetreLancement : public QWidget {
 
   FenetreLancement(std::filesystem::path dossier, platform::ProgramSearch recherche);
 
+  // What to do with the damaged tables alvo_exe set aside (a dialog by default).
+  using ChoixCopies = std::function<ChoixCopie(QWidget*, const std::vector<CopieEndommagee>&)>;
+
   void set_choix_source(ChoixSource c) { choix_source_ = std::move(c); }
+  void set_choix_copie(ChoixCopies c) { choix_copie_ = std::move(c); }
   void set_boite(Boite b) { boite_ = std::move(b); }
 
   // The slide: the first timer waits after the show, the second moves.
@@ -49,6 +54,7 @@ class FenetreLancement : public QWidget {
   // The buttons' actions.
   void lancer();
   void restaurer_routes_marques();
+  // First offers the tables set aside as damaged, when there are any.
   void restaurer_bases();
 
  protected:
@@ -58,12 +64,14 @@ class FenetreLancement : public QWidget {
   void construire(const TextesSponsor& t);
   // The normal launch; false when nothing could be started (the launcher stays).
   bool lancement();
+  void remettre(const CopieEndommagee& copie);
   QMessageBox::StandardButton boite(QMessageBox::Icon icone, const QString& texte,
                                     QMessageBox::StandardButtons boutons = QMessageBox::Ok);
 
   std::filesystem::path dossier_;
   platform::ProgramSearch recherche_;
   ChoixSource choix_source_;
+  ChoixCopies choix_copie_;
   Boite boite_;
   QTimer depart_, glissement_;
   bool fini_ = false;

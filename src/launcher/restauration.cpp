@@ -9,6 +9,7 @@
 
 #include "platform/paths.hpp"
 #include "platform/sqlite_handle.hpp"
+#include "platform/table_recovery.hpp"
 
 namespace corvel::launcher {
 
@@ -90,7 +91,6 @@ void restaurer_table(const fs::path& source, const fs::path& destination) {
   if (existe) {
     fs::path ancien = destination;
     ancien += kSuffixeAncien;
-    fs::remove(ancien, ec);
     std::optional<Forme> installee;
     try {
       installee = forme(*dst);
@@ -100,7 +100,9 @@ void restaurer_table(const fs::path& source, const fs::path& destination) {
     if (installee) {
       if (installee->table != de_la_clef.table || installee->champs != de_la_clef.champs)
         throw Refus("table différente de celle de l'installation (" + de_la_clef.table + ")");
-      // The table being replaced, kept whole beside it.
+      // The table being replaced, kept whole beside it (an earlier one goes
+      // only now that the restore is sure to happen).
+      fs::remove(ancien, ec);
       platform::sqlite::Connection copie(ancien, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kAttenteVerrouMs);
       sauvegarder(*dst, copie);
     } else {
@@ -163,6 +165,31 @@ BilanRestauration restaurer_routes_marques(const fs::path& source, const fs::pat
       else
         bilan.refus.push_back(std::string(nom) + " : copie impossible");
     }
+  }
+  return bilan;
+}
+
+std::vector<CopieEndommagee> copies_endommagees(const fs::path& bd) {
+  std::vector<CopieEndommagee> out;
+  for (const auto& c : platform::damaged_copies(bd)) {
+    CopieEndommagee e{c.file, c.table, {}};
+    // "20240612-101500" -> "12/06/2024 10:15:00"
+    const std::string& s = c.stamp;
+    if (s.size() >= 15 && s[8] == '-')
+      e.date = s.substr(6, 2) + "/" + s.substr(4, 2) + "/" + s.substr(0, 4) + " " + s.substr(9, 2) + ":" +
+               s.substr(11, 2) + ":" + s.substr(13, 2);
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+BilanRestauration remettre_copie(const CopieEndommagee& copie, const fs::path& bd) {
+  BilanRestauration bilan;
+  try {
+    restaurer_table(copie.fichier, platform::resolve_path(bd, copie.table));
+    bilan.restaures.push_back(copie.table);
+  } catch (const std::exception& e) {
+    bilan.refus.push_back(copie.fichier.filename().string() + " : " + e.what());
   }
   return bilan;
 }

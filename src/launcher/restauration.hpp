@@ -24,4 +24,21 @@ struct BilanRestauration {
 // absent from `source` are left alone.
 BilanRestauration restaurer_routes_marques(const std::filesystem::path& source, const std::filesystem::path& bd);
 
+// A table alvo_exe found damaged at start and set aside in "bd" (see
+// platform/table_recovery.hpp), as the restore of the databases offers it.
+struct CopieEndommagee {
+  std::filesystem::path fichier;  // ".../bd/mark.db.endommage-20240612-101500"
+  std::string table;              // "mark.db"
+  std::string date;               // "12/06/2024 10:15:00"; empty when the name carries none
+};
+
+// The copies set aside in `bd`, newest first.
+std::vector<CopieEndommagee> copies_endommagees(const std::filesystem::path& bd);
+
+// Puts a copy back as its table through the checks of a restore: a copy
+// still damaged, or whose table differs from the installed one, is refused
+// (the reason in `refus`, nothing changed). The table it replaces is kept
+// beside it ("mark.db.avant_restauration"); the copy itself stays.
+BilanRestauration remettre_copie(const CopieEndommagee& copie, const std::filesystem::path& bd);
+
 }  // namespace corvel::launcher

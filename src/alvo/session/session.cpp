@@ -50,6 +50,7 @@
 #include "platform/ini_file.hpp"
 #include "platform/paths.hpp"
 #include "platform/process_files.hpp"
+#include "platform/table_recovery.hpp"
 #include "platform/qt/process_start.hpp"
 #include "shared/contrats/messages.hpp"
 #include "shared/contrats/nmea_txt.hpp"
@@ -87,6 +88,26 @@ QSize taille_ecran() {
 
 QWidget* g_parent_boites = nullptr;
 
+// Tables whose rows last one session (targets, the track): their modules
+// empty them at start, so a damaged one is simply made anew.
+bool table_de_session(std::string_view fichier) {
+  for (std::string_view t : {"ais.db", "arpa.db", "historique.db", "trace.db"})
+    if (t == fichier) return true;
+  return false;
+}
+
+// A table that cannot be read as a table any more, rather than one another
+// program holds or a disk that refuses: only that is set aside.
+bool table_endommagee(const platform::TableError& e) {
+  switch (e.fault()) {
+    case platform::TableFault::Locked:
+    case platform::TableFault::Io:
+    case platform::TableFault::ReadOnly:
+    case platform::TableFault::DiskFull: return false;
+    default: return true;
+  }
+}
+
 }  // namespace
 
 Session::Session(Mode mode, fs::path dossier, QObject* parent)
@@ -96,6 +117,10 @@ Session::Session(Mode mode, fs::path dossier, QObject* parent)
       marques_(dossier_),
       fichiers_(dossier_),
       vue_(dossier_, informateur_non_bloquant(&g_parent_boites)) {
+  // Before anything opens a table: the tables a new installation lacks are
+  // made, each with the schema its module owns, and damaged ones are made
+  // anew (session data) or set aside and replaced (the user's data).
+  installer_tables();
   // 1. Common folder and its templates; chart packs of the installation.
   preparer_dossier_commun(platform::common_folder(), dossier_);
   if (auto installation = shared::dossier_installation(registre_)) enregistrer_packs(registre_, *installation);
@@ -457,6 +482,24 @@ Session::~Session() {
   g_parent_boites = nullptr;
 }
 
+void Session::installer_tables() {
+  for (const auto& t : tables_installation()) {
+    const auto f = platform::resolve_path(dossier_, "bd/" + std::string(t.fichier));
+    const auto sorte = table_de_session(t.fichier) ? platform::TableKind::Scratch : platform::TableKind::User;
+    try {
+      const auto r = platform::repair_if_damaged(f, t.schema(), sorte);
+      if (!r) continue;
+      std::fprintf(stderr, "alvo_exe: %s\n", r->message.c_str());
+      if (sorte == platform::TableKind::Scratch) continue;
+      // The ship record is the settings the user knows it by.
+      tables_remplacees_.push_back(t.fichier == "mobile.db" ? texte_message_info(17) + "\n" + r->message
+                                                            : r->message);
+    } catch (const std::exception& e) {
+      erreur_cycle(e.what());
+    }
+  }
+}
+
 bool Session::creer() {
   // 11. Screen size.
   const QSize ecran = taille_ecran();
@@ -476,21 +519,35 @@ bool Session::creer() {
 
 void Session::montrer() {
   registre_.write_string("Software\\Corvel\\ChartPane", "ALVO", "STREAM", "0");
-  // 4. Alarm switches of the ship record. A damaged record is set aside (kept
-  // under another name) and a fresh one made, after telling the user.
+  // 4. Alarm switches of the ship record. A record that is a sound table but
+  // not the ship record (a field missing) is set aside too; one that another
+  // program holds is not: the defaults serve this session.
   try {
     mobile_ = lire_mobile(dossier_);
-  } catch (const platform::TableError&) {
-    const auto f = fichier_mobile(dossier_);
-    std::error_code ec;
-    fs::rename(f, fs::path(f).concat(".endommage"), ec);
-    vue_.carte();  // nothing else to undo
-    informateur_non_bloquant(&g_parent_boites)(17);
-    mobile_ = lire_mobile(dossier_);
+  } catch (const platform::TableError& e) {
+    try {
+      if (!table_endommagee(e)) throw;
+      const auto r = platform::set_aside(fichier_mobile(dossier_), schema_mobile(), e.what());
+      std::fprintf(stderr, "alvo_exe: %s\n", r.message.c_str());
+      tables_remplacees_.push_back(texte_message_info(17) + "\n" + r.message);
+      mobile_ = lire_mobile(dossier_);
+    } catch (const std::exception& ex) {
+      erreur_cycle(ex.what());
+      mobile_ = FicheMobile{};
+    }
   }
   fenetre_->resize(taille_ecran().width(), taille_ecran().height() - 40);
   fenetre_->move(0, sponsor_.nbr_fenetres >= 2 ? 40 : 5);
   fenetre_->show();
+  if (!tables_remplacees_.empty()) {
+    QStringList textes;
+    for (const auto& m : tables_remplacees_) textes << QString::fromStdString(m);
+    auto* box = new QMessageBox(QMessageBox::Warning, QString::fromUtf8(kLegendeMessageInfo.data()),
+                                textes.join(QStringLiteral("\n\n")), QMessageBox::Ok, fenetre_.get());
+    box->setObjectName(QStringLiteral("TablesRemplacees"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+  }
   suite_show();
 
   // 7. A chart pack waiting for its installer: start it and close.
@@ -501,16 +558,8 @@ void Session::montrer() {
       return;
     }
   }
-  // The modules' tables that a new installation lacks are made now, each
-  // with the schema its module owns.
-  for (const auto& t : registre_modules_.tables()) {
-    try {
-      const auto f = platform::resolve_path(dossier_, "bd/" + std::string(t.fichier));
-      if (!fs::exists(f)) platform::Table::create(f, t.schema());
-    } catch (const std::exception& e) {
-      erreur_cycle(e.what());
-    }
-  }
+  // The modules' tables were made or repaired before the modules were
+  // created (installer_tables).
   // 8. Targets and virtual points never outlive a session.
   marques_.supprimer_temporaires();
   vue_.options.echelle = reglages_.echelle;

@@ -157,6 +157,9 @@ class Session : public QObject, public ActionsSession {
 
   int derniere_alarme() const { return alarmes_->derniere(); }
   const std::string& derniere_erreur() const { return derniere_erreur_; }
+  // The user's tables found damaged at start, set aside and made anew: the
+  // messages shown once the window is up.
+  const std::vector<std::string>& tables_remplacees() const { return tables_remplacees_; }
 
  private:
   static const std::vector<FicheModule>& fiches_modules();
@@ -171,6 +174,7 @@ class Session : public QObject, public ActionsSession {
   static constexpr int kAttenteEcrituresFermeture = 2000;  // ms
   static constexpr int kAttenteMessageFermeture = 15000;   // ms the unsaved-writes box stays
   static constexpr int kEssaiEcritureMs = 25;              // a window write's wait for its table
+  void installer_tables();
   void commencer_cycle();
   void executer(EtapeCycle premiere, EtapeCycle derniere);
   parametres::LiensParametres liens_parametres();
@@ -222,6 +226,7 @@ class Session : public QObject, public ActionsSession {
   bool fermeture_ = false;
   bool reduite_ = false;
   std::string derniere_erreur_;
+  std::vector<std::string> tables_remplacees_;
 };
 
 }  // namespace corvel::alvo::session

@@ -346,7 +346,10 @@ TEST_F(Fenetre, ACorruptShipRecordIsSetAsideAndReplaced) {
   Session s(Mode::Normal, donnees_);
   ASSERT_TRUE(s.creer());
   s.montrer();
-  EXPECT_TRUE(std::filesystem::exists(donnees_ / "bd" / "mobile.db.endommage"));
+  bool gardee = false;
+  for (const auto& e : std::filesystem::directory_iterator(donnees_ / "bd"))
+    gardee = gardee || e.path().filename().string().rfind("mobile.db.endommage-", 0) == 0;
+  EXPECT_TRUE(gardee);
   EXPECT_NO_THROW(platform::Table::open(donnees_ / "bd" / "mobile.db"));
   s.fenetre().close();
 }

@@ -2,11 +2,15 @@
 
 #include <QAction>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QTimer>
+
+#include <cstdio>
 
 #include "alvo/common/message_box.hpp"
 #include "alvo/noyau/fenetre_tx25.hpp"
 #include "alvo/noyau/registre.hpp"
+#include "alvo/parametres/rappel_alarme.hpp"
 
 namespace corvel::alvo::parametres {
 
@@ -38,6 +42,7 @@ ModuleParametres::ModuleParametres(Contexte& c, LiensParametres liens)
   f.montree = [this] {
     if (liens_.generales) fenetre_->afficher_generales(liens_.generales());
     if (liens_.seuils) fenetre_->afficher_seuils(liens_.seuils());
+    fenetre_->afficher_rappel(rappel_alarme_s(c_.registre));
     fenetre_->Edit48->setText(QString::fromStdString(declinaison()));
     construire_calques();
   };
@@ -48,8 +53,13 @@ ModuleParametres::~ModuleParametres() = default;
 
 void ModuleParametres::enregistrer(Registre& r) {
   r.demarrage([this] {
-    // The ship record's alarm fields, and the layers as the last session left them.
-    if (liens_.seuils) fenetre_->afficher_seuils(liens_.seuils());
+    // The ship record's alarm fields, and the layers as the last session left
+    // them. A box ticked over a value that arms nothing is unticked and said.
+    if (liens_.seuils) {
+      fenetre_->afficher_seuils(liens_.seuils());
+      for (int i = 0; i < NombreSeuils; ++i)
+        if (const auto r = fenetre_->refus(static_cast<Seuil>(i)); !r.empty()) avertir(r);
+    }
     if (liens_.generales) fenetre_->afficher_generales(liens_.generales());
     if (liens_.visibilites_depart) {
       const auto v = liens_.visibilites_depart();
@@ -88,6 +98,39 @@ void ModuleParametres::desarmer(std::initializer_list<Seuil> seuils) {
 }
 
 bool ModuleParametres::valider() {
+  // The alarm page first: a threshold that cannot be taken is unticked
+  // whatever the general page holds.
+  bool tout = true;
+  for (const auto& r : fenetre_->valider_seuils()) {
+    avertir(r);
+    tout = false;
+  }
+  tout = valider_rappel() && tout;
+  return valider_generales() && tout;
+}
+
+bool ModuleParametres::valider_rappel() {
+  const int en_vigueur = rappel_alarme_s(c_.registre);
+  const auto l = lire_rappel(fenetre_->texte_rappel());
+  std::string refus;
+  if (!l.secondes) {
+    refus = message_rappel_refuse(l, en_vigueur);
+  } else {
+    try {
+      ecrire_rappel_alarme(c_.registre, *l.secondes);
+      fenetre_->afficher_rappel(*l.secondes);
+      return true;
+    } catch (const std::exception& e) {
+      refus = "Rappel des alarmes non enregistré (" + std::string(e.what()) + ") ; la valeur " +
+              std::to_string(en_vigueur) + " s reste en vigueur.";
+    }
+  }
+  fenetre_->refuser_rappel(refus);
+  avertir(refus);
+  return false;
+}
+
+bool ModuleParametres::valider_generales() {
   const Ecran e = liens_.ecran ? liens_.ecran() : Ecran{};
   const auto v = parametres::valider(fenetre_->textes_generaux(), e);
   if (!v.valeurs) {
@@ -106,6 +149,11 @@ bool ModuleParametres::valider() {
   redemarrage_ = redemarrage_ || c.redemarrage;
   fenetre_->afficher_generales(liens_.generales ? liens_.generales() : *v.valeurs);
   return true;
+}
+
+void ModuleParametres::avertir(const std::string& message) {
+  std::fprintf(stderr, "alvo_exe: %s\n", message.c_str());
+  c_.fenetre.statusBar()->showMessage(QString::fromStdString(message));
 }
 
 void ModuleParametres::afficher_delai_lecture(int secondes) {

@@ -49,7 +49,10 @@ class ModuleParametres : public Module {
   // the window when it is shown.
   void desarmer(std::initializer_list<Seuil> seuils);
 
-  // "Valider": false when a field was refused (nothing changed).
+  // "Valider": the thresholds read again (one that cannot be taken is
+  // unticked), the repeat interval written, the general values applied.
+  // False when something was refused: a general field (then nothing of that
+  // page changed), the repeat interval (the stored one kept) or a threshold.
   bool valider();
   // Message 1131: seconds between the last two reads centrale asked for.
   void afficher_delai_lecture(int secondes);
@@ -62,6 +65,10 @@ class ModuleParametres : public Module {
  private:
   void construire_calques();
   void fermee();
+  bool valider_rappel();
+  bool valider_generales();
+  // On stderr and the status bar.
+  void avertir(const std::string& message);
 
   Contexte& c_;
   LiensParametres liens_;

@@ -1,5 +1,7 @@
 #include "alvo/parametres/valeurs.hpp"
 
+#include "shared/contrats/nombre.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -16,7 +18,15 @@ std::string_view sans_blancs(std::string_view t) {
   return t;
 }
 
+bool chiffre(char c) { return c >= '0' && c <= '9'; }
+
 }  // namespace
+
+std::optional<double> lire_saisie(std::string_view texte) {
+  const auto t = sans_blancs(texte);
+  if (t.find_first_of("eE") != std::string_view::npos) return std::nullopt;
+  return contrats::lire_nombre(t);
+}
 
 std::optional<int> lire_entier(std::string_view texte) {
   auto t = sans_blancs(texte);
@@ -25,11 +35,20 @@ std::optional<int> lire_entier(std::string_view texte) {
     negatif = t.front() == '-';
     t.remove_prefix(1);
   }
-  if (t.empty() || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return std::nullopt;
+  // A decimal part is allowed when it is zeros only: "3,00" is 3.
+  std::string_view entiers = t, decimales;
+  if (const auto sep = t.find_first_of(",."); sep != std::string_view::npos) {
+    entiers = t.substr(0, sep);
+    decimales = t.substr(sep + 1);
+    if (!std::all_of(decimales.begin(), decimales.end(), [](char c) { return c == '0'; })) return std::nullopt;
+  }
+  if (entiers.empty() && decimales.empty()) return std::nullopt;
+  if (!std::all_of(entiers.begin(), entiers.end(), chiffre)) return std::nullopt;
   long long v = 0;
-  const auto [fin, erreur] = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (erreur != std::errc{} || fin != t.data() + t.size()) return std::nullopt;
+  if (!entiers.empty()) {
+    const auto [fin, erreur] = std::from_chars(entiers.data(), entiers.data() + entiers.size(), v);
+    if (erreur != std::errc{} || fin != entiers.data() + entiers.size()) return std::nullopt;
+  }
   if (negatif) v = -v;
   if (v < INT32_MIN || v > INT32_MAX) return std::nullopt;
   return static_cast<int>(v);
@@ -76,7 +95,11 @@ Validation valider(const TextesGeneraux& t, Ecran e) {
     r.refus = ChampRefuse{"Heure locale   UT", t.ut_loc};
     return r;
   }
-  v.ut_loc = std::string(sans_blancs(t.ut_loc));
+  // Other readers take the offset as a whole number of hours.
+  const auto tel_quel = sans_blancs(t.ut_loc);
+  v.ut_loc = tel_quel.find_first_of(",.") == std::string_view::npos
+                 ? std::string(tel_quel)
+                 : (tel_quel.front() == '+' ? "+" : "") + std::to_string(*ut);
   r.valeurs = borner(v, e);
   return r;
 }
@@ -99,7 +122,7 @@ Consequences consequences(const ValeursGenerales& avant, const ValeursGenerales&
 
 std::string message_refus(const ChampRefuse& r) {
   return "« " + r.texte + " » n'est pas une valeur entière valable pour « " + r.champ +
-         " ». Aucun paramètre n'a été modifié.";
+         " ». Aucune valeur de la page « Générales » n'a été modifiée.";
 }
 
 std::string texte_declinaison(double variation) {

@@ -8,8 +8,13 @@
 
 namespace corvel::alvo::parametres {
 
-// A whole number as typed: optional blanks around, optional sign, digits
-// only, within 32 bits. "", "abc", "1e3", "1.5" give nothing.
+// A number as typed in a settings field: optional blanks around, optional
+// sign, digits with one decimal comma or point. No exponent: "1e3" is not
+// what a skipper types for a thousand. "", "abc", "1e3", "," give nothing.
+std::optional<double> lire_saisie(std::string_view texte);
+
+// A whole number as typed, within 32 bits: "3", "3.0", "3,0" and "03.00" are
+// all 3; "", "abc", "1e3", "1.5" give nothing.
 std::optional<int> lire_entier(std::string_view texte);
 
 struct ValeursGenerales {
@@ -62,7 +67,8 @@ struct Validation {
 
 // "Valider": every text read as a whole number, then bounded. One unreadable
 // field refuses the whole form: nothing is half applied. The local-time
-// offset is a whole number of hours from -12 to +14, kept as typed.
+// offset is a whole number of hours from -12 to +14, kept as typed when
+// typed as digits ("+2"), else written so ("2,0" → "2", "+2.0" → "+2").
 Validation valider(const TextesGeneraux& t, Ecran e);
 
 // The text a field shows for a value.

@@ -1,5 +1,6 @@
-// "Valider" reads every general field as a whole number, refuses the whole
-// form when one is not, and bounds what it keeps.
+// "Valider" reads every general field as a whole number ("3", "3.0", "3,0"
+// and "03.00" alike), refuses the whole form when one is not, and bounds
+// what it keeps.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -19,7 +20,11 @@ TEST(LireEntier, OnlyWholeNumbersAreRead) {
                      {"007", 7},       {"", {}},      {"   ", {}},      {"abc", {}},
                      {"1e3", {}},      {"1.5", {}},   {"1,5", {}},      {"12a", {}},
                      {"-", {}},        {"+-1", {}},   {"2147483647", INT_MAX},
-                     {"2147483648", {}}, {"-2147483648", INT_MIN}, {"99999999999999999999", {}}};
+                     {"2147483648", {}}, {"-2147483648", INT_MIN}, {"99999999999999999999", {}},
+                     // A decimal comma or point with zeros after it is the same whole number.
+                     {"3.0", 3},       {"3,0", 3},    {"03.00", 3},     {" 3,00 ", 3},
+                     {"-5,0", -5},     {"+2.", 2},    {"1,05", {}},     {"3,0,0", {}},
+                     {".", {}},        {",", {}},     {"1.0e3", {}},    {"2147483648,0", {}}};
   for (const auto& c : cas) EXPECT_EQ(lire_entier(c.texte), c.attendu) << "« " << c.texte << " »";
 }
 
@@ -81,6 +86,24 @@ TEST(Valider, OneUnreadableFieldRefusesTheWholeForm) {
     EXPECT_EQ(v.refus->texte, mauvais);
     EXPECT_NE(message_refus(*v.refus).find("Longueur trace:"), std::string::npos);
   }
+}
+
+TEST(Valider, EveryFieldTakesADecimalCommaOrPointWithZerosAfterIt) {
+  for (const char* ecrit : {"5", "5.0", "5,0", "05.00"}) {
+    TextesGeneraux t{ecrit, ecrit, ecrit, ecrit, ecrit, ecrit, ecrit, ecrit};
+    const auto v = valider(t, kEcran);
+    ASSERT_TRUE(v.valeurs) << ecrit;
+    for (int ValeursGenerales::*champ : {&ValeursGenerales::marge_droit, &ValeursGenerales::marge_bas,
+                                         &ValeursGenerales::freq_journal, &ValeursGenerales::controle_gps,
+                                         &ValeursGenerales::limit_poursuite, &ValeursGenerales::longueur_trace,
+                                         &ValeursGenerales::cercle_approche})
+      EXPECT_EQ((*v.valeurs).*champ, 5) << ecrit;
+    // Kept as other readers take it: a whole number of hours.
+    EXPECT_EQ(v.valeurs->ut_loc, "5") << ecrit;
+  }
+  TextesGeneraux t = defauts();
+  t.ut_loc = "+2,0";
+  EXPECT_EQ(valider(t, kEcran).valeurs->ut_loc, "+2");
 }
 
 TEST(Valider, TheLocalTimeOffsetIsAWholeHourKeptAsTyped) {

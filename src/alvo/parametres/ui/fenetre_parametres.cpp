@@ -10,18 +10,21 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "alvo/parametres/saisie_seuils.hpp"
+
 namespace corvel::alvo::parametres::ui {
 
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-// An edit sized for `chiffres` digits and a sign.
+// An edit sized for `chiffres` digits, a sign and a few decimals ("03.00"
+// is taken for 3 as "3" is).
 QLineEdit* champ(QWidget* parent, const char* nom, int chiffres, bool lecture_seule = false) {
   auto* e = new QLineEdit(parent);
   e->setObjectName(QLatin1String(nom));
-  e->setMaxLength(chiffres + 1);
-  e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(chiffres + 2, QLatin1Char('0'))) + 12);
+  e->setMaxLength(chiffres + 4);
+  e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(chiffres + 4, QLatin1Char('0'))) + 12);
   e->setReadOnly(lecture_seule);
   return e;
 }
@@ -39,12 +42,8 @@ void verrouiller(QLineEdit* e, bool oui) {
   e->style()->polish(e);
 }
 
-QString masque_qt(Masque m) {
-  const auto f = forme(m);
-  QString s(f.entiers, QLatin1Char('9'));
-  if (f.decimales > 0) s += QLatin1Char('.') + QString(f.decimales, QLatin1Char('9'));
-  return s;
-}
+// A threshold's text: the masked form and a little room around it.
+constexpr int kLongueurSeuil = 8;
 
 struct DefSeuil {
   const char* libelle;
@@ -132,8 +131,12 @@ Tparametres::Tparametres(QWidget* parent) : QWidget(parent, Qt::Window) {
     c->setObjectName(QLatin1String(d.coche));
     auto* m = new QLineEdit(groupe);
     m->setObjectName(QLatin1String(d.masque));
-    m->setInputMask(masque_qt(masque(s)));
-    m->setFixedWidth(m->fontMetrics().horizontalAdvance(QStringLiteral("00.000")) + 14);
+    // Free text: "3", "3,0" and "03.00" are one value; the field shows the
+    // masked form once the value is taken.
+    m->setMaxLength(kLongueurSeuil);
+    const std::string zeros(static_cast<std::size_t>(chiffres(masque(s))), '0');
+    m->setPlaceholderText(q(texte_affiche(zeros, masque(s))));
+    m->setFixedWidth(m->fontMetrics().horizontalAdvance(QStringLiteral("000.000")) + 14);
     const int rang = i % MaxiDistanceWp;
     g->addWidget(c, rang, 0);
     g->addWidget(m, rang, 1);
@@ -141,24 +144,47 @@ Tparametres::Tparametres(QWidget* parent) : QWidget(parent, Qt::Window) {
     cases[static_cast<std::size_t>(i)] = c;
     masques[static_cast<std::size_t>(i)] = m;
     // A ticked threshold is armed: its value is no longer edited.
-    connect(c, &QCheckBox::toggled, this, [this, s, m](bool coche) {
-      verrouiller(m, coche);
+    connect(c, &QCheckBox::toggled, this, [this, s] {
+      appliquer_saisie(s, true);
       if (seuil_change) seuil_change(s);
     });
     connect(m, &QLineEdit::textChanged, this, [this, s] {
-      invalides_[static_cast<std::size_t>(s)].clear();
-      marquer(s, seuil(s).texte);
+      appliquer_saisie(s, false);
       if (seuil_change) seuil_change(s);
+    });
+    // Every digit typed without a point, as the masked edit took them: the
+    // field shows at once which value that is ("0150" → "01.50").
+    connect(m, &QLineEdit::textEdited, this, [m, s](const QString& t) {
+      const auto texte = t.toStdString();
+      if (forme(masque(s)).decimales > 0 && static_cast<int>(texte.size()) == chiffres(masque(s)) &&
+          texte_valide(texte, masque(s)))
+        m->setText(QString::fromStdString(texte_affiche(texte, masque(s))));
     });
   }
   alarme_sonore = new QCheckBox(QStringLiteral("Alarme sonore"), alarmes);
   alarme_sonore->setObjectName(QStringLiteral("Alarme_sonore"));
   connect(alarme_sonore, &QCheckBox::toggled, this, [this](bool coche) {
+    afficher_etat();
     if (alarme_changee) alarme_changee(coche);
   });
+  auto* rappel = new QHBoxLayout;
+  Edit_rappel_alarme = champ(alarmes, "Edit_rappel_alarme", 4);
+  rappel->addWidget(new QLabel(QStringLiteral("Rappel des alarmes (s)"), alarmes));
+  rappel->addWidget(Edit_rappel_alarme);
+  rappel->addStretch(1);
+  Alarmes_armees = new QLabel(alarmes);
+  Alarmes_armees->setObjectName(QStringLiteral("Alarmes_armees"));
+  Alarmes_armees->setWordWrap(true);
+  Alarmes_refusees = new QLabel(alarmes);
+  Alarmes_refusees->setObjectName(QStringLiteral("Alarmes_refusees"));
+  Alarmes_refusees->setWordWrap(true);
+  Alarmes_refusees->setStyleSheet(QStringLiteral("color:#b00000;font-weight:bold;"));
   acol->addWidget(mini);
   acol->addWidget(maxi);
   acol->addWidget(alarme_sonore);
+  acol->addLayout(rappel);
+  acol->addWidget(Alarmes_armees);
+  acol->addWidget(Alarmes_refusees);
   acol->addStretch(1);
   PageControl1->addTab(alarmes, QStringLiteral("Alarmes"));
 
@@ -187,9 +213,10 @@ Tparametres::Tparametres(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(Valider, &QPushButton::clicked, this, [this] {
     if (valider) valider();
   });
-  // "Valider" acts on the general page only.
+  // "Valider" acts on the general and alarm pages; the layers are taken at close.
   connect(PageControl1, &QTabWidget::currentChanged, this,
-          [this](int page) { Valider->setVisible(page == Generales); });
+          [this](int page) { Valider->setVisible(page != Calques); });
+  afficher_etat();
 }
 
 void Tparametres::afficher_generales(const ValeursGenerales& v) {
@@ -210,41 +237,114 @@ TextesGeneraux Tparametres::textes_generaux() const {
 }
 
 void Tparametres::afficher_seuils(const SeuilsFenetre& f) {
+  std::vector<Seuil> changes;
   for (int i = 0; i < NombreSeuils; ++i) {
     const auto s = static_cast<Seuil>(i);
     const auto& v = f.seuils[static_cast<std::size_t>(i)];
+    const auto e = relire(s, v);
     auto* c = cases[static_cast<std::size_t>(i)];
     auto* m = masques[static_cast<std::size_t>(i)];
     const QSignalBlocker bc(c), bm(m);
-    c->setChecked(v.actif);
-    verrouiller(m, v.actif);
-    m->setText(q(texte_affiche(v.texte, masque(s))));
-    // A stored text the mask cannot show is kept until the user types.
-    invalides_[static_cast<std::size_t>(i)] = texte_valide(v.texte, masque(s)) ? std::string() : v.texte;
-    marquer(s, v.texte);
+    c->setChecked(e.seuil.actif);
+    verrouiller(m, e.seuil.actif);
+    m->setText(q(e.affiche));
+    stockes_[static_cast<std::size_t>(i)] = e.seuil.texte;
+    retenus_[static_cast<std::size_t>(i)] = e.seuil.texte;
+    refus_[static_cast<std::size_t>(i)] = e.refus;
+    marquer(s);
+    if (e.seuil.actif != v.actif || e.seuil.texte != v.texte) changes.push_back(s);
   }
-  const QSignalBlocker b(alarme_sonore);
-  alarme_sonore->setChecked(f.alarme);
+  {
+    const QSignalBlocker b(alarme_sonore);
+    alarme_sonore->setChecked(f.alarme);
+  }
+  afficher_etat();
+  for (const Seuil s : changes)
+    if (seuil_change) seuil_change(s);
 }
 
 ownship::Seuil Tparametres::seuil(Seuil s) const {
   const auto i = static_cast<std::size_t>(s);
-  if (!invalides_[i].empty()) return {cases[i]->isChecked(), invalides_[i]};
-  return {cases[i]->isChecked(), texte_stocke(masques[i]->displayText().toStdString(), masque(s))};
+  return {cases[i]->isChecked(), stockes_[i]};
+}
+
+SeuilsFenetre Tparametres::seuils() const {
+  SeuilsFenetre f;
+  f.alarme = alarme_sonore->isChecked();
+  for (int i = 0; i < NombreSeuils; ++i) f.seuils[static_cast<std::size_t>(i)] = seuil(static_cast<Seuil>(i));
+  return f;
 }
 
 bool Tparametres::seuil_marque(Seuil s) const {
   return masques[static_cast<std::size_t>(s)]->property("invalide").toBool();
 }
 
-void Tparametres::marquer(Seuil s, const std::string& stocke) {
+std::string Tparametres::refus(Seuil s) const { return refus_[static_cast<std::size_t>(s)]; }
+
+std::vector<std::string> Tparametres::valider_seuils() {
+  std::vector<std::string> r;
+  for (int i = 0; i < NombreSeuils; ++i) {
+    const auto s = static_cast<Seuil>(i);
+    appliquer_saisie(s, true);
+    if (!refus_[static_cast<std::size_t>(i)].empty()) r.push_back(refus_[static_cast<std::size_t>(i)]);
+    if (seuil_change) seuil_change(s);
+  }
+  return r;
+}
+
+void Tparametres::afficher_rappel(int secondes) {
+  Edit_rappel_alarme->setText(QString::number(secondes));
+  refuser_rappel({});
+}
+
+std::string Tparametres::texte_rappel() const { return Edit_rappel_alarme->text().toStdString(); }
+
+void Tparametres::refuser_rappel(const std::string& message) {
+  refus_rappel_ = message;
+  Edit_rappel_alarme->setStyleSheet(message.empty() ? QString() : QStringLiteral("background:#ffc8c8;"));
+  Edit_rappel_alarme->setToolTip(q(message));
+  afficher_etat();
+}
+
+void Tparametres::appliquer_saisie(Seuil s, bool en_forme) {
+  const auto i = static_cast<std::size_t>(s);
+  auto* c = cases[i];
+  auto* m = masques[i];
+  // Refused, the record goes back to what it held before this edit, not to
+  // what a half-typed text gave ("1" of "1e9").
+  const auto e = saisir(s, c->isChecked(), m->text().toStdString(), retenus_[i]);
+  stockes_[i] = e.seuil.texte;
+  if (en_forme) retenus_[i] = e.seuil.texte;
+  refus_[i] = e.refus;
+  if (en_forme && e.refus.empty() && m->text() != q(e.affiche)) {
+    const QSignalBlocker b(m);
+    m->setText(q(e.affiche));
+  }
+  if (c->isChecked() != e.seuil.actif) {
+    const QSignalBlocker b(c);
+    c->setChecked(e.seuil.actif);
+  }
+  verrouiller(m, c->isChecked());
+  marquer(s);
+  afficher_etat();
+}
+
+void Tparametres::marquer(Seuil s) {
   auto* m = masques[static_cast<std::size_t>(s)];
-  const bool invalide = !stocke.empty() && !texte_valide(stocke, masque(s));
-  m->setProperty("invalide", invalide);
-  m->setStyleSheet(invalide ? QStringLiteral("background:#ffc8c8;") : QString());
-  m->setToolTip(invalide ? QStringLiteral("« %1 » n'est pas un seuil valable : aucune alarme n'est armée")
-                               .arg(QString::fromStdString(stocke))
-                         : QString());
+  const auto& refus = refus_[static_cast<std::size_t>(s)];
+  m->setProperty("invalide", !refus.empty());
+  m->setStyleSheet(refus.empty() ? QString() : QStringLiteral("background:#ffc8c8;"));
+  m->setToolTip(q(refus));
+}
+
+void Tparametres::afficher_etat() {
+  Alarmes_armees->setText(q(resume(seuils())));
+  QStringList messages;
+  for (const auto& r : refus_)
+    if (!r.empty()) messages << q(r);
+  if (!refus_rappel_.empty()) messages << q(refus_rappel_);
+  Alarmes_refusees->setText(messages.join(QLatin1Char('\n')));
+  Alarmes_refusees->setVisible(!messages.isEmpty());
 }
 
 void Tparametres::afficher_noms(const NomsCalques& n) {

@@ -441,6 +441,27 @@ TEST_F(Centrale, CloseIsRefusedWhileAlvoRunsAnd1129EndsItOnceAlvoIsGone) {
   EXPECT_EQ(inst_.exit_code(), 0);
 }
 
+// alvo_exe sends 1129 as it ends, and may still be on the bus when the close
+// comes: refused then, the close must be tried again until it has gone, or
+// centrale stays behind holding the serial ports.
+TEST_F(Centrale, After1129TheCloseIsRetriedUntilAlvoHasLeftTheBus) {
+  auto alvo = std::make_unique<support::Ecoute>(std::string(contrats::kTitreAlvo), inst_.environment());
+  ASSERT_TRUE(alvo->demarree());
+  ASSERT_TRUE(inst_.start());
+  ASSERT_TRUE(inst_.post(contrats::vers_centrale::kTerminer));
+  ASSERT_TRUE(wait_for([&] { return inst_.errors().find("alvo_exe encore présent") != std::string::npos; }))
+      << inst_.errors();
+  // Several retries are refused while it stays.
+  EXPECT_FALSE(inst_.wait_exit(1600));
+  EXPECT_TRUE(platform::find_window(contrats::kTitreCentrale));
+
+  alvo.reset();  // the second process ends and its title leaves the bus
+  ASSERT_FALSE(platform::find_window(contrats::kTitreAlvo));
+  ASSERT_TRUE(inst_.wait_exit());
+  EXPECT_EQ(inst_.exit_status(), QProcess::NormalExit);
+  EXPECT_EQ(inst_.exit_code(), 0);
+}
+
 TEST_F(Centrale, CloseWithoutAlvoEndsTheProgram) {
   ASSERT_TRUE(inst_.start());
   EXPECT_EQ(platform::send_message(contrats::kTitreCentrale, platform::WM_CLOSE), 1);

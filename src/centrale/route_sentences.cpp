@@ -57,7 +57,12 @@ std::string phrase_rmb(const contrats::EnregistrementVtrack& e) {
 std::string phrase_apb(const contrats::EnregistrementVtrack& e) {
   std::string s = "$GPAPB,A,A," + format_xte(e.xte) + ",N,V,V," + format_ddd_d(e.depart_wp.cap) + ",T," +
                   nom(e) + "," + format_ddd_d(e.navire_wp.cap) + ",T";
-  const double cap = e.navire_pied.cap;
+  // Heading to steer: the bearing to the waypoint, not the bearing to the
+  // foot point on the leg (offset 192). That one lies 90 deg off the leg
+  // whatever the boat's distance to it, so on the leg itself an autopilot
+  // would turn square across it; the cross-track error already carries the
+  // correction back to the leg.
+  const double cap = e.navire_wp.cap;
   if (const auto m = magnetique(cap, e))
     s += "," + format_ddd_d(*m) + ",M";
   else

@@ -13,6 +13,8 @@ std::string phrase_wpl(const contrats::EnregistrementVtrack& e);
 std::string phrase_bwc(const contrats::EnregistrementVtrack& e);
 std::string phrase_xte(const contrats::EnregistrementVtrack& e);
 std::string phrase_rmb(const contrats::EnregistrementVtrack& e);
+// Heading to steer (fields 13-14): the bearing from the boat to the
+// waypoint, magnetic when the variation is known, else true.
 std::string phrase_apb(const contrats::EnregistrementVtrack& e);
 
 struct ChoixPhrases {

@@ -315,6 +315,10 @@ void Tf_mult::construire() {
   Timer4.setInterval(1000);
   Timer4.setSingleShot(true);
   connect(&Timer4, &QTimer::timeout, this, [this] { close(); });
+  relance_fin_.setObjectName("relance_fin");
+  relance_fin_.setInterval(500);
+  relance_fin_.setSingleShot(true);
+  connect(&relance_fin_, &QTimer::timeout, this, [this] { close(); });
   // The logs are redrawn from the buffer at a pace a person can read, and
   // only while shown: the intake itself never waits on the display.
   rafraichissement_.setInterval(500);
@@ -876,6 +880,7 @@ std::int64_t Tf_mult::message(const platform::BusMessage& m) {
     case vers_centrale::kEcrireNmea: ecrire_nmea(); return 1;
     case vers_centrale::kLibererPorts: liberer(); return 1;
     case vers_centrale::kTerminer:
+      fin_demandee_ = true;
       show();
       showMinimized();
       Timer4.start();
@@ -916,6 +921,15 @@ void Tf_mult::closeEvent(QCloseEvent* event) {
     // The main program decides when the multiplexer ends (vers_centrale::kTerminer).
     hide();
     event->ignore();
+    // Once it has asked, it is ending but may still be on the bus: the close
+    // is tried again until it has gone, or centrale would stay behind.
+    if (fin_demandee_) {
+      if (!fin_attendue_) {
+        err("fin demandée : alvo_exe encore présent, nouvel essai toutes les 500 ms");
+        fin_attendue_ = true;
+      }
+      relance_fin_.start();
+    }
     return;
   }
   event->accept();

@@ -166,6 +166,10 @@ class Tf_mult : public QMainWindow {
   QAction* EnvoiWP1 = nullptr;
   QAction* Voirlafenetredmission1 = nullptr;
   QTimer Timer1, Timer2, Timer3, Timer4, rafraichissement_, TimerPeripheriques;
+  // After 1129, the close refused while alvo_exe is on the bus is tried again.
+  QTimer relance_fin_;
+  bool fin_demandee_ = false;
+  bool fin_attendue_ = false;  // the wait was written to standard error
   bool construit_ = false;
 };
 

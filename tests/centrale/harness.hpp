@@ -107,6 +107,9 @@ class Installation {
   const fs::path& data() const { return installation_.donnees(); }
   const fs::path& folder() const { return installation_.racine(); }
 
+  // The environment of the programs the test starts (its registry and bus).
+  const QProcessEnvironment& environment() const { return installation_.environnement(); }
+
   // Maps COMn to a device of the test.
   void map_port(const std::string& com, const std::string& device) {
     platform::Registry registry(installation_.registre());

@@ -200,6 +200,62 @@ TEST_F(Centrale, RouteSentencesReachTheOutputPortOnlyWhileAlvoRuns) {
   }, 4500)) << rest;
 }
 
+// An autopilot steering the APB heading on a leg of 046 deg received 316 deg,
+// the bearing to the foot point, and would have turned across the leg. The
+// other sentences of the tick must not move: they are compared with what the
+// multiplexer sent for the same state before the heading was corrected.
+TEST_F(Centrale, ApbOnTheLegSteersTheLegBearingAndLeavesTheOtherSentencesAsTheyWere) {
+  auto& out = slot(1);
+  set_mult(ChampMult::Port, "COM1");
+  set_mult(ChampMult::Tracking, "Vrai");
+  set_mult(ChampMult::CRMB, "Vrai");
+  set_mult(ChampMult::Autopilot, "Vrai");
+  AlvoStandIn alvo;
+  ASSERT_TRUE(inst_.start());
+  ASSERT_TRUE(inst_.send(contrats::vers_centrale::kActiverPorts));
+
+  struct Case {
+    double variation;
+    double cap_attendu;  // the leg's bearing, magnetic when the variation is known
+    const char* unite;
+    Lines avant;  // WPL, BWC, XTE, RMB as sent before
+  };
+  const Case cases[] = {
+      {0.0, kCapBord, "T",
+       {"$GPWPL,4721.95,N,00255.40,W,PENMEN*4E", "$GPBWC,094127,4721.95,N,00255.40,W,046.0,T,,,004.0,N,PENMEN*6A",
+        "$GPXTE,A,A,0.00,L,N*6E", "$GPRMB,A,0.00,L,000,PENMEN,4721.95,N,00255.40,W,004.0,046.0,005.8,V*08"}},
+      {-3.0, kCapBord + 3.0, "M",
+       {"$GPWPL,4721.95,N,00255.40,W,PENMEN*4E",
+        "$GPBWC,094127,4721.95,N,00255.40,W,046.0,T,049.0,M,004.0,N,PENMEN*04", "$GPXTE,A,A,0.00,L,N*6E",
+        "$GPRMB,A,0.00,L,000,PENMEN,4721.95,N,00255.40,W,004.0,046.0,005.8,V*08"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.variation);
+    write_vtrack(etat_sur_le_bord(c.variation));
+    ASSERT_TRUE(inst_.send(contrats::vers_centrale::kRechargerRoute));
+    // The first whole tick built from this state: it starts with its BWC's WPL.
+    std::string received;
+    Lines tick;
+    wait_for([&] {
+      out.read_into(received);
+      const Lines lines = split_crlf(received);
+      const auto bwc = std::find(lines.begin(), lines.end(), c.avant[1]);
+      if (bwc == lines.begin() || bwc == lines.end() || lines.end() - bwc < 4) return false;
+      tick.assign(bwc - 1, bwc + 4);
+      return true;
+    });
+    ASSERT_EQ(tick.size(), 5u) << received;
+    EXPECT_EQ(Lines(tick.begin(), tick.begin() + 4), c.avant);
+    ASSERT_EQ(tick[4].substr(0, 6), "$GPAPB") << tick[4];
+    const auto apb = pynmea_attributes(tick[4], {"heading_to_dest", "heading_to_dest_type", "bearing_pres_dest"});
+    ASSERT_EQ(apb.size(), 3u) << tick[4];
+    ASSERT_EQ(apb[0].find("ERROR"), std::string::npos) << apb[0];
+    EXPECT_NEAR(std::stod(apb[0]), c.cap_attendu, 0.5) << tick[4];
+    EXPECT_EQ(apb[1], c.unite) << tick[4];
+    EXPECT_NEAR(std::stod(apb[2]), kCapBord, 0.5) << tick[4];
+  }
+}
+
 TEST_F(Centrale, UnreadableVtrackKeepsTheLastRouteStateAndALongerFileIsItsFirstRecord) {
   auto& out = slot(1);
   set_mult(ChampMult::Tracking, "Vrai");
@@ -380,6 +436,27 @@ TEST_F(Centrale, CloseIsRefusedWhileAlvoRunsAnd1129EndsItOnceAlvoIsGone) {
   EXPECT_TRUE(platform::find_window(contrats::kTitreCentrale));
   alvo.reset();
   ASSERT_TRUE(inst_.post(contrats::vers_centrale::kTerminer));
+  ASSERT_TRUE(inst_.wait_exit());
+  EXPECT_EQ(inst_.exit_status(), QProcess::NormalExit);
+  EXPECT_EQ(inst_.exit_code(), 0);
+}
+
+// alvo_exe sends 1129 as it ends, and may still be on the bus when the close
+// comes: refused then, the close must be tried again until it has gone, or
+// centrale stays behind holding the serial ports.
+TEST_F(Centrale, After1129TheCloseIsRetriedUntilAlvoHasLeftTheBus) {
+  auto alvo = std::make_unique<support::Ecoute>(std::string(contrats::kTitreAlvo), inst_.environment());
+  ASSERT_TRUE(alvo->demarree());
+  ASSERT_TRUE(inst_.start());
+  ASSERT_TRUE(inst_.post(contrats::vers_centrale::kTerminer));
+  ASSERT_TRUE(wait_for([&] { return inst_.errors().find("alvo_exe encore présent") != std::string::npos; }))
+      << inst_.errors();
+  // Several retries are refused while it stays.
+  EXPECT_FALSE(inst_.wait_exit(1600));
+  EXPECT_TRUE(platform::find_window(contrats::kTitreCentrale));
+
+  alvo.reset();  // the second process ends and its title leaves the bus
+  ASSERT_FALSE(platform::find_window(contrats::kTitreAlvo));
   ASSERT_TRUE(inst_.wait_exit());
   EXPECT_EQ(inst_.exit_status(), QProcess::NormalExit);
   EXPECT_EQ(inst_.exit_code(), 0);

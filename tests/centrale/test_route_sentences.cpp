@@ -25,7 +25,7 @@ TEST(RouteSentences, EverySentenceMatchesTheOneWorkedOutByHand) {
   EXPECT_EQ(phrase_bwc(e), expected[1]);
   EXPECT_EQ(phrase_xte(e), expected[2]);
   EXPECT_EQ(phrase_rmb(e), expected[3]);
-  // Heading to steer 358.5 true with 3 W is 1.5 magnetic, past north.
+  // Heading to steer: the bearing to the waypoint, 45.68 true, 48.6 magnetic.
   EXPECT_EQ(phrase_apb(e), expected[4]);
 }
 
@@ -33,7 +33,35 @@ TEST(RouteSentences, UnknownVariationLeavesBwcMagneticEmptyAndApbTrue) {
   contrats::EnregistrementVtrack e = etat_type();
   e.variation = 0.0;
   EXPECT_EQ(phrase_bwc(e), "$GPBWC,140509,4730.00,S,00215.00,W,045.6,T,,,012.3,N,WP1*51");
-  EXPECT_EQ(phrase_apb(e), "$GPAPB,A,A,0.05,R,N,V,V,050.0,T,WP1,045.6,T,358.5,T*06");
+  EXPECT_EQ(phrase_apb(e), "$GPAPB,A,A,0.05,R,N,V,V,050.0,T,WP1,045.6,T,045.6,T*0A");
+}
+
+TEST(RouteSentences, ApbHeadingToSteerIsTheBearingToTheWaypointNeverTheBearingToTheFootPoint) {
+  // The bearing to the foot point lies square to the leg: steering it would
+  // take the boat across the leg. Each case gives it a value far from the
+  // expected heading.
+  struct Case {
+    double vers_wp, variation, vers_pied;
+    const char* champs;  // fields 11-14: bearing to the waypoint (true), heading to steer
+  };
+  const Case cases[] = {
+      {45.68, 0.0, 358.5, "045.6,T,045.6,T"},   // variation unknown: true
+      {45.68, -3.0, 358.5, "045.6,T,048.6,M"},  // west: magnetic = true + 3
+      {45.68, 4.5, 135.0, "045.6,T,041.1,M"},   // east: magnetic = true - 4.5
+      {358.5, -3.0, 268.5, "358.5,T,001.5,M"},  // past north
+      {2.0, 5.0, 92.0, "002.0,T,357.0,M"},      // back below north
+      {46.0, 0.0, 316.0, "046.0,T,046.0,T"},    // on a leg of 046: the foot point is at 316
+      {46.0, -3.0, 316.0, "046.0,T,049.0,M"},
+  };
+  for (const Case& c : cases) {
+    contrats::EnregistrementVtrack e = etat_type();
+    e.navire_wp.cap = c.vers_wp;
+    e.variation = c.variation;
+    e.navire_pied.cap = c.vers_pied;
+    const std::string s = phrase_apb(e);
+    EXPECT_EQ(s.substr(0, s.find('*')), std::string("$GPAPB,A,A,0.05,R,N,V,V,050.0,T,WP1,") + c.champs)
+        << c.vers_wp << " " << c.variation;
+  }
 }
 
 TEST(RouteSentences, RmbArrivalStatusTurnsAtOneHundredthOfAMile) {
@@ -105,12 +133,12 @@ TEST(RouteSentences, AnIndependentParserReadsEveryFieldAndChecksum) {
       "BWC|140509|4730.00|S|00215.00|W|045.6|T|048.6|M|012.3|N|WP1",
       "XTE|A|A|0.05|R|N",
       "RMB|A|0.05|R|000|WP1|4730.00|S|00215.00|W|012.3|045.6|006.2|V",
-      "APB|A|A|0.05|R|N|V|V|050.0|T|WP1|045.6|T|001.5|M",
+      "APB|A|A|0.05|R|N|V|V|050.0|T|WP1|045.6|T|048.6|M",
       "WPL|4730.00|S|00215.00|W|WP1",
       "BWC|140509|4730.00|S|00215.00|W|045.6|T|||000.0|N|WP1",
       "XTE|A|A|0.12|L|N",
       "RMB|A|0.12|L|000|WP1|4730.00|S|00215.00|W|000.0|045.6|006.2|A",
-      "APB|A|A|0.12|L|N|V|V|050.0|T|WP1|045.6|T|358.5|T",
+      "APB|A|A|0.12|L|N|V|V|050.0|T|WP1|045.6|T|045.6|T",
       "WPL|4730.000|N|00315.000|W|M1",
   };
   EXPECT_EQ(parsed, expected);

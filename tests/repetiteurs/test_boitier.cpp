@@ -1,8 +1,8 @@
 // The I/O box on a pseudo-terminal: the test is the box. Polls and relay
-// reads go out, input changes reach alvo_exe as 1327, relay states and their
-// times are kept, bad packets and noise change nothing, a vanished port is
-// closed and told; relay commands go to the GSM program through
-// "relais.txt".
+// reads go out, input changes reach alvo_exe as 1327 (with the panel window
+// never opened too), relay states and their times are kept, bad packets and
+// noise change nothing, a vanished port is closed and told; relay commands go
+// to the GSM program through "relais.txt".
 #include <QApplication>
 #include <QTest>
 
@@ -12,7 +12,9 @@
 #include "banc.hpp"
 #include "qt_application.hpp"
 #include "repetiteurs/boitier_es.hpp"
+#include "repetiteurs/ui/liaison_boitier.hpp"
 #include "repetiteurs/ui/tpcmar.hpp"
+#include "repetiteurs/ui/tvoile.hpp"
 #include "temp_dir.hpp"
 
 namespace corvel::repetiteurs::test {
@@ -71,7 +73,8 @@ class Panneau : public ::testing::Test {
   }
 
   void ouvrir() {
-    p_ = std::make_unique<TPCMAR>(banc_.donnees(), Ecran{1024, 768}, [] { return std::string("Aurore"); });
+    liaison_ = std::make_unique<LiaisonBoitier>(banc_.donnees(), [] { return std::string("Aurore"); });
+    p_ = std::make_unique<TPCMAR>(*liaison_, Ecran{1024, 768});
     p_->show();
   }
 
@@ -95,6 +98,7 @@ class Panneau : public ::testing::Test {
   Banc banc_;
   AlvoStandIn alvo_;
   support::PtyPair* pty_ = nullptr;
+  std::unique_ptr<LiaisonBoitier> liaison_;
   std::unique_ptr<TPCMAR> p_;
   std::string lu_;
 };
@@ -121,6 +125,51 @@ TEST_F(Panneau, InterrogeLeBoitierEtPrevientAlvo) {
   lu_.clear();
   pty_->write("F#");
   EXPECT_TRUE(recu("S0\r\n"));
+}
+
+// The skipper watching the gauges never opens "Panneau de commandes": the
+// strip itself polls the box, and the window, opened later, shows what it
+// already knows.
+TEST_F(Panneau, LeBandeauSurveilleLeBoitierSansQueLePanneauSoitOuvert) {
+  Tvoile voile(OptionsVoile{banc_.donnees(), Mode::Normal, Ecran{1024, 768}});
+  voile.show();
+  EXPECT_TRUE(recu("S0\r\n"));
+  EXPECT_TRUE(recu("I0\r\n"));
+  pty_->write("I0010B#");
+  ASSERT_TRUE(attendre([&] { return alarmes().size() == 3; }));
+  EXPECT_EQ(alarmes(), (std::vector<std::pair<std::int64_t, std::int64_t>>{{1, 1}, {2, 1}, {4, 1}}));
+  EXPECT_TRUE(recu("I0\r\n"));  // polling goes on
+  pty_->write("I00003#");
+  ASSERT_TRUE(attendre([&] { return alarmes().size() == 4; }));
+  EXPECT_EQ(alarmes().back(), (std::pair<std::int64_t, std::int64_t>{4, 0}));
+  EXPECT_EQ(voile.boitier(), nullptr);
+
+  voile.ouvrir_boitier();
+  ASSERT_NE(voile.boitier(), nullptr);
+  const auto couleur = [&](int i) { return voile.boitier()->entrees[i]->palette().color(QPalette::Window); };
+  EXPECT_EQ(couleur(0), QColor(Qt::red));
+  EXPECT_EQ(couleur(1), QColor(Qt::red));
+  EXPECT_EQ(couleur(2), QColor(Qt::green));
+  EXPECT_EQ(couleur(3), QColor(Qt::green));
+  EXPECT_TRUE(voile.boitier()->port_ouvert());
+  // Closing the window leaves the box watched.
+  voile.boitier()->close();
+  pty_->write("I00004#");
+  ASSERT_TRUE(attendre([&] { return alarmes().size() == 7; }));
+  EXPECT_EQ(alarmes().back(), (std::pair<std::int64_t, std::int64_t>{3, 1}));
+}
+
+TEST_F(Panneau, LeCouvercleOuvertSuspendLeSondageEtLaFermetureDuPanneauLeReprend) {
+  ouvrir();
+  ASSERT_TRUE(recu("I0\r\n"));
+  QTest::mouseClick(p_->ouverture, Qt::LeftButton);
+  ASSERT_TRUE(attendre([&] { return p_->couvercle->y() == kCouvercleOuvert; }));
+  EXPECT_TRUE(liaison_->suspendu());
+  // A window closed with its cover open must not leave the box unwatched.
+  p_->close();
+  EXPECT_FALSE(liaison_->suspendu());
+  lu_.clear();
+  EXPECT_TRUE(recu("I0\r\n"));
 }
 
 TEST_F(Panneau, EtatsDesRelaisEtLeursHeures) {

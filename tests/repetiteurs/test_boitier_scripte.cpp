@@ -14,6 +14,7 @@
 #include "pty_pair.hpp"
 #include "qt_application.hpp"
 #include "repetiteurs/boitier_es.hpp"
+#include "repetiteurs/ui/liaison_boitier.hpp"
 #include "repetiteurs/ui/tpcmar.hpp"
 
 #ifndef CORVEL_REPETITEURS_TESTS
@@ -50,7 +51,8 @@ TEST(BoitierScripte, DialogueCompletSurUnePaireDePseudoTerminaux) {
   support::Ecoute alvo(std::string(contrats::kTitreAlvo), banc.installation().environnement());
   ASSERT_TRUE(alvo.demarree());
 
-  TPCMAR p(banc.donnees(), Ecran{1024, 768}, [] { return std::string("Aurore"); });
+  LiaisonBoitier liaison(banc.donnees(), [] { return std::string("Aurore"); });
+  TPCMAR p(liaison, Ecran{1024, 768});
   p.show();
   ASSERT_TRUE(p.port_ouvert());
   // The relays read at start: 1 and 8 on.

@@ -1,6 +1,7 @@
 // The real `repetiteurs` on the bus: it starts only with its token, docks and
 // tells "alvo_exe" its width, takes 1228 and closes on 1133, giving the main
-// window back the whole screen and closing its session row.
+// window back the whole screen and closing its session row; the I/O box's
+// alarms reach alvo_exe with no window of the box open.
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -8,6 +9,8 @@
 #include "banc.hpp"
 #include "platform/bus_client.hpp"
 #include "qt_application.hpp"
+#include "programme.hpp"
+#include "repetiteurs/boitier_es.hpp"
 #include "repetiteurs/jetons.hpp"
 
 namespace corvel::repetiteurs::test {
@@ -73,6 +76,50 @@ TEST_F(Programme, SeDockeRafraichitEtRendLaLargeurEnFermant) {
   t.first();
   EXPECT_EQ(t.as_string("Utilisateur"), "Aurore");
   EXPECT_FALSE(t.is_null("Fin"));
+}
+
+// The box's alarm inputs reach alvo_exe while the strip runs, though nobody
+// opens "Panneau de commandes": the box is a pseudo-terminal, alvo_exe a
+// second process listening on the bus.
+TEST_F(Programme, LesAlarmesDuBoitierArriventAAlvoSansLePanneauDeCommandes) {
+  auto& boitier = banc_.installation().port(5);
+  {
+    auto t = ouvrir_pcmar(banc_.installation().table("PCMAR.db"));
+    t.edit();
+    t.set_string("Com", "COM5");
+    t.post();
+  }
+  support::Ecoute alvo(std::string(contrats::kTitreAlvo), banc_.installation().environnement());
+  ASSERT_TRUE(alvo.demarree());
+  p_ = banc_.installation().programme("repetiteurs");
+  ASSERT_TRUE(p_->demarrer({QString::fromUtf8(kJetonNormal.data(), static_cast<qsizetype>(kJetonNormal.size()))}));
+
+  std::string lu;
+  const auto recu = [&](const std::string& texte) {
+    return attendre([&] {
+      boitier.read_into(lu);
+      const auto i = lu.find(texte);
+      if (i == std::string::npos) return false;
+      lu.erase(0, i + texte.size());
+      return true;
+    });
+  };
+  const auto alarmes = [&] {
+    std::vector<support::Ecoute::Message> r;
+    for (const auto& m : alvo.recus())
+      if (m.msg == contrats::vers_alvo::kAlarmeBoitier) r.push_back(m);
+    return r;
+  };
+  using M = support::Ecoute::Message;
+  ASSERT_TRUE(recu("I0\r\n"));
+  ASSERT_TRUE(boitier.write("I00005#"));  // inputs 1 and 3 on
+  ASSERT_TRUE(attendre([&] { return alarmes().size() == 2; }));
+  EXPECT_EQ(alarmes(), (std::vector<M>{{1327, 1, 1}, {1327, 3, 1}}));
+  ASSERT_TRUE(recu("I0\r\n"));
+  ASSERT_TRUE(boitier.write("I00004#"));  // input 1 off
+  ASSERT_TRUE(attendre([&] { return alarmes().size() == 3; }));
+  EXPECT_EQ(alarmes().back(), (M{1327, 1, 0}));
+  EXPECT_TRUE(p_->tourne());
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #pragma once
-// TPCMAR "Panneau de commandes": the I/O box on its serial port. Polls the
-// four alarm inputs every 2 s ("I0"), reads the relays ("S0") at start and
-// when the box asks, tells alvo_exe each input change (1327), shows each
-// relay with the time it last changed, and hands relay commands to the GSM
-// program. A sliding cover suspends polling and commands while open.
+// TPCMAR "Panneau de commandes": the window of the I/O box. It shows what the
+// strip's box link (LiaisonBoitier) knows — the four alarm inputs, each relay
+// with the time it last changed, the port — and passes the user's choices on:
+// port, relay names, relay commands. A sliding cover suspends polling and
+// commands while open. The link runs whether this window is open or not.
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,17 +12,12 @@
 #include <QWidget>
 
 #include <array>
-#include <filesystem>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <string>
 
-#include "platform/qt/serial_link.hpp"
-#include "platform/table.hpp"
 #include "repetiteurs/disposition.hpp"
 
 namespace corvel::repetiteurs {
+
+class LiaisonBoitier;
 
 inline constexpr int kCouvercleFerme = 279;
 inline constexpr int kCouvercleOuvert = 331;
@@ -31,13 +26,13 @@ class TPCMAR : public QWidget {
   Q_OBJECT
 
  public:
-  // `navire` gives the boat of the strip's "Navire" box.
-  TPCMAR(std::filesystem::path dossier, Ecran ecran, std::function<std::string()> navire, QWidget* parent = nullptr);
+  // `liaison` outlives the window.
+  TPCMAR(LiaisonBoitier& liaison, Ecran ecran, QWidget* parent = nullptr);
   ~TPCMAR() override;
 
-  bool port_ouvert() const { return lien_.isOpen(); }
+  bool port_ouvert() const;
   bool couvercle_ouvert() const { return couvercle->y() > kCouvercleFerme; }
-  bool relais_allume(int n) const { return allumes_.at(n - 1); }
+  bool relais_allume(int n) const;
   bool avertissement_visible() const { return avertissement->isVisible(); }
 
   QComboBox* ComboPort;
@@ -55,30 +50,17 @@ class TPCMAR : public QWidget {
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
-  void ouvrir_port();
-  void changer_port(const QString& nom);
-  void paquet(const QByteArray& p);
-  void entrees_recues(std::uint8_t octet);
-  void relais_recus(std::uint8_t octet);
-  void commander(int relais);
-  void interroger();
-  void envoyer(std::string_view commande);
-  void avertir(const QString& raison);
+  void montrer_entrees();
+  void montrer_relais();
+  void montrer_port();
+  void avertir();
   void bouger_couvercle();
-  void montrer_relais(int n, bool allume);
-  void garder_relais();
 
-  std::filesystem::path dossier_;
+  LiaisonBoitier& liaison_;
   Ecran ecran_;
-  std::function<std::string()> navire_;
-  std::optional<platform::Table> table_;
-  platform::SerialLink lien_;
-  QTimer sondage_;
   QTimer glissement_;
   QTimer masque_avertissement_;
   int sens_ = 0;  // +5 opening, -5 closing
-  std::array<bool, 8> allumes_{};
-  bool garde_ = false;
 };
 
 // The relay pictures: B1 off, B2 on.

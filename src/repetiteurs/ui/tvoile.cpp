@@ -16,6 +16,7 @@
 #include "repetiteurs/capteurs.hpp"
 #include "repetiteurs/releve.hpp"
 #include "repetiteurs/ui/images_onglets.hpp"
+#include "repetiteurs/ui/liaison_boitier.hpp"
 #include "repetiteurs/ui/talarmes.hpp"
 #include "repetiteurs/ui/tconfiguration.hpp"
 #include "repetiteurs/ui/tflog.hpp"
@@ -195,6 +196,8 @@ Tvoile::Tvoile(OptionsVoile options)
   carte_sponsor();
   Navires->relire(Navire->text().toStdString());
   premier_choix_.start();
+  // The I/O box is watched for as long as the strip runs, its window open or not.
+  liaison_boitier_ = std::make_unique<LiaisonBoitier>(o_.dossier, [this] { return Navire->text().toStdString(); });
 
   const bool gsm = fs::exists(platform::resolve_path(o_.dossier, "alvo_gsm.exe")) ||
                    fs::exists(platform::resolve_path(o_.dossier, "alvo_gsm"));
@@ -329,8 +332,7 @@ void Tvoile::choisir_navire(const QString& nom) {
 }
 
 void Tvoile::ouvrir_boitier() {
-  if (!boitier_)
-    boitier_ = std::make_unique<TPCMAR>(o_.dossier, o_.ecran, [this] { return Navire->text().toStdString(); });
+  if (!boitier_) boitier_ = std::make_unique<TPCMAR>(*liaison_boitier_, o_.ecran);
   boitier_->show();
   boitier_->raise();
 }

@@ -33,6 +33,7 @@ class TAlarmes;
 class Tflog;
 class Tboitier;
 class TPCMAR;
+class LiaisonBoitier;
 
 struct OptionsVoile {
   std::filesystem::path dossier;  // the data directory
@@ -81,6 +82,8 @@ class Tvoile : public QWidget {
   void choisir_navire(const QString& nom);
   // The I/O box window, while open.
   TPCMAR* boitier() const { return boitier_.get(); }
+  // The I/O box itself, watched while the strip runs.
+  LiaisonBoitier& liaison_boitier() const { return *liaison_boitier_; }
   void ouvrir_boitier();
 
  protected:
@@ -128,6 +131,7 @@ class Tvoile : public QWidget {
   QLabel* titre_;
   QWidget* colonne_;
   QTimer perime_;
+  std::unique_ptr<LiaisonBoitier> liaison_boitier_;  // before its window: outlives it
   std::unique_ptr<TPCMAR> boitier_;
   QTimer premier_choix_;
   QTimer attente_alvo_;

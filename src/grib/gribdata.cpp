@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "grib/lecture_isolee.hpp"
+
 namespace corvel::grib {
 
 platform::TableSchema schema_gribdata() {
@@ -69,7 +71,7 @@ void ecrire_gribdata(const std::filesystem::path& fichier, const ChampVent& cham
 
 ChampVent importer_grib(const std::filesystem::path& grib, const std::filesystem::path& dossier,
                         std::optional<long> echeance) {
-  ChampVent champ = lire_vent_10m(grib, echeance);
+  ChampVent champ = lire_vent_10m_isole(grib, echeance);
   ecrire_gribdata(dossier / kFichierGribdata, champ);
   return champ;
 }

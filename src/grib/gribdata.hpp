@@ -23,8 +23,9 @@ platform::TableSchema schema_gribdata();
 // Throws platform::TableError (the old table kept) when it cannot.
 void ecrire_gribdata(const std::filesystem::path& fichier, const ChampVent& champ);
 
-// Reads the GRIB file and replaces "gribdata.db" in `dossier`; returns the
-// field written. Throws ErreurGrib or platform::TableError, the old table kept.
+// Reads the GRIB file (decoded in a child process, lire_vent_10m_isole) and
+// replaces "gribdata.db" in `dossier`; returns the field written. Throws
+// ErreurGrib or platform::TableError, the old table kept.
 ChampVent importer_grib(const std::filesystem::path& grib, const std::filesystem::path& dossier,
                         std::optional<long> echeance = {});
 

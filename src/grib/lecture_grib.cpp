@@ -5,24 +5,23 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
 #include <sstream>
 
+#include "grib/messages_grib.hpp"
 #include "grib/rotation_grille.hpp"
 
 namespace corvel::grib {
 
 namespace {
 
-struct FermerFichier {
-  void operator()(FILE* f) const { std::fclose(f); }
-};
 struct LibererMessage {
   void operator()(codes_handle* h) const { codes_handle_delete(h); }
 };
-using Fichier = std::unique_ptr<FILE, FermerFichier>;
 using Message = std::unique_ptr<codes_handle, LibererMessage>;
 
 std::string texte(const codes_handle* h, const char* cle) {
@@ -54,24 +53,11 @@ std::string dimensions(const codes_handle* h) {
   return s.str();
 }
 
-class LectureMultiChamps {
- public:
-  explicit LectureMultiChamps(FILE* f) : f_(f) { codes_grib_multi_support_on(nullptr); }
-  ~LectureMultiChamps() {
-    codes_grib_multi_support_reset_file(nullptr, f_);
-    codes_grib_multi_support_off(nullptr);
-  }
-  LectureMultiChamps(const LectureMultiChamps&) = delete;
-  LectureMultiChamps& operator=(const LectureMultiChamps&) = delete;
-
- private:
-  FILE* f_;
-};
-
-// One 10u or 10v message kept for the choice of the step.
+// One 10u or 10v field kept for the choice of the step.
 struct Composante {
   std::string nom;
   long echeance = 0;
+  std::vector<unsigned char> octets;  // what `h` reads: declared first, freed after it
   Message h;
 };
 
@@ -153,33 +139,46 @@ std::optional<Projection> projection_relative(const codes_handle* h, const std::
 }  // namespace
 
 ChampVent lire_vent_10m(const std::filesystem::path& fichier, std::optional<long> echeance) {
-  const std::string nom_fichier = fichier.filename().string();
   std::error_code ec;
   if (!std::filesystem::is_regular_file(fichier, ec)) throw ErreurGrib("Fichier GRIB introuvable : " + fichier.string());
-  if (std::filesystem::file_size(fichier, ec) == 0) throw ErreurGrib("Fichier vide : " + nom_fichier);
-  Fichier f(std::fopen(fichier.c_str(), "rb"));
-  if (!f) throw ErreurGrib("Lecture impossible : " + fichier.string());
+  std::ifstream in(fichier, std::ios::binary);
+  std::vector<unsigned char> octets((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.eof() && in.fail()) throw ErreurGrib("Lecture impossible : " + fichier.string());
+  return lire_vent_10m(octets, fichier, echeance);
+}
 
-  // GRIB2 messages may carry several fields (NCEP puts 10u and 10v in one):
-  // each field is read as a message of its own while the file is open.
-  LectureMultiChamps multi(f.get());
+ChampVent lire_vent_10m(std::span<const unsigned char> octets, const std::filesystem::path& fichier,
+                        std::optional<long> echeance) {
+  const std::string nom_fichier = fichier.filename().string();
+  if (octets.empty()) throw ErreurGrib("Fichier vide : " + nom_fichier);
+
+  // Each field reaches ecCodes as a message of its own, its frame checked
+  // first; a damaged message refuses the file.
+  DecoupageGrib decoupage(octets);
   Inventaire inventaire;
   std::vector<Composante> composantes;
+  const auto refus = [&](const std::string& raison) {
+    if (inventaire.messages() == 0) return ErreurGrib(nom_fichier + " n'est pas un fichier GRIB lisible (" + raison + ")");
+    return ErreurGrib(nom_fichier + " : fichier GRIB tronqué ou illisible après " +
+                      std::to_string(decoupage.messages() - 1) + " message(s) (" + raison + ") ; il contient " +
+                      inventaire.texte_court());
+  };
   for (;;) {
-    int err = CODES_SUCCESS;
-    Message h(codes_handle_new_from_file(nullptr, f.get(), PRODUCT_GRIB, &err));
-    if (!h) {
-      if (err == CODES_SUCCESS || err == CODES_END_OF_FILE) break;
-      if (inventaire.messages() == 0)
-        throw ErreurGrib(nom_fichier + " n'est pas un fichier GRIB lisible (" + codes_get_error_message(err) + ")");
-      std::string s = nom_fichier + " : fichier GRIB tronqué ou illisible après " +
-                      std::to_string(inventaire.messages()) + " message(s) (" + codes_get_error_message(err) + ")";
-      if (inventaire.messages() > 0) s += " ; il contient " + inventaire.texte_court();
-      throw ErreurGrib(s);
+    std::optional<ChampBrut> brut;
+    try {
+      brut = decoupage.suivant();
+    } catch (const MessageAbime& e) {
+      throw refus("message " + std::to_string(decoupage.messages()) + " : " + e.what());
     }
+    if (!brut) break;
+    // The handle reads the field's bytes in place (no copy of ecCodes' own,
+    // whose failure path is unsafe): they are kept beside it.
+    Message h(codes_handle_new_from_message(nullptr, brut->octets.data(), brut->octets.size()));
+    if (!h) throw refus("message " + std::to_string(brut->message) + " indécodable");
     inventaire.noter(h.get());
     const std::string court = texte(h.get(), "shortName");
-    if (court == "10u" || court == "10v") composantes.push_back({court, entier(h.get(), "step").value_or(0), std::move(h)});
+    if (court == "10u" || court == "10v")
+      composantes.push_back({court, entier(h.get(), "step").value_or(0), std::move(brut->octets), std::move(h)});
   }
   if (inventaire.messages() == 0) throw ErreurGrib(nom_fichier + " n'est pas un fichier GRIB (aucun message GRIB)");
 

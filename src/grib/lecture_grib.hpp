@@ -4,6 +4,7 @@
 // Gaussian or projected grid, as east and north components in knots.
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -40,6 +41,11 @@ inline constexpr double kNoeudsParMetreSeconde = 3600.0 / 1852.0;
 // both components. Throws ErreurGrib for a missing, empty, truncated or
 // foreign file, a file without 10 m wind, components on two grids, or
 // grid-relative components on a grid this reader cannot turn.
+// Each message's frame is checked before ecCodes decodes it; a damaged
+// message refuses the whole file.
 ChampVent lire_vent_10m(const std::filesystem::path& fichier, std::optional<long> echeance = {});
+// The same on the file's bytes; `fichier` names it in the field and the messages.
+ChampVent lire_vent_10m(std::span<const unsigned char> octets, const std::filesystem::path& fichier,
+                        std::optional<long> echeance = {});
 
 }  // namespace corvel::grib

@@ -9,6 +9,7 @@
 #include "centrale/tf_mult.hpp"
 #include "platform/qt/application_gardee.hpp"
 #include "platform/qt/bus_endpoint.hpp"
+#include "platform/qt/shutdown_signals.hpp"
 #include "shared/contrats/messages.hpp"
 
 int main(int argc, char** argv) {
@@ -26,6 +27,15 @@ int main(int argc, char** argv) {
     // A caught error shows on the status line for a while, then the links' state again.
     app.set_reporter([&form](const std::string& m) { form.statusBar()->showMessage(QString::fromStdString(m), 10000); });
     const auto sans_rapport = qScopeGuard([&app] { app.set_reporter({}); });
+    // SIGTERM and SIGINT: the ports released as alvo_exe's
+    // close asks (1128), then the window's end path. The window refuses to
+    // close while alvo_exe runs; these end the program all the same.
+    const auto fermer = [&form] {
+      form.message({corvel::contrats::vers_centrale::kLibererPorts, 0, 0});
+      form.close();
+      QCoreApplication::quit();
+    };
+    platform::ShutdownSignals arret(fermer);
     return platform::run_on_bus("centrale", titre, &form,
                                 [&form](const platform::BusMessage& m) { return form.message(m); },
                                 [&form] { form.show(); });

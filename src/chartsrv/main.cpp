@@ -8,7 +8,9 @@
 #include "platform/bus_runtime.hpp"
 #include "platform/qt/application_gardee.hpp"
 #include "platform/qt/bus_endpoint.hpp"
+#include "platform/qt/shutdown_signals.hpp"
 #include "platform/registry.hpp"
+#include "shared/contrats/messages.hpp"
 #include "shared/contrats/serveur_carte.hpp"
 
 int main(int argc, char** argv) {
@@ -24,6 +26,15 @@ int main(int argc, char** argv) {
     corvel::chartsrv::ServeurCarte serveur(registre, std::filesystem::current_path(), platform::bus_runtime_folder(),
                                            tables);
     corvel::chartsrv::CMainFrame frame(serveur);
+    // SIGTERM and SIGINT end the server as its close
+    // message does: the window's place kept for the next start, then the end.
+    const auto fermer = [&frame, &serveur] {
+      const QRect r = frame.geometry();
+      serveur.enregistrer_placement({r.left(), r.top(), r.width(), r.height()});
+      frame.close();
+      QCoreApplication::quit();
+    };
+    platform::ShutdownSignals arret(fermer);
     return platform::run_on_bus("chartsrv", sc::kTitre, nullptr,
                                 [&frame](const platform::BusMessage& m) { return frame.message(m); },
                                 [&frame] { frame.demarrer(); });

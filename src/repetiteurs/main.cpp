@@ -6,6 +6,7 @@
 
 #include "platform/qt/application_gardee.hpp"
 #include "platform/qt/bus_endpoint.hpp"
+#include "platform/qt/shutdown_signals.hpp"
 #include "repetiteurs/jetons.hpp"
 #include "repetiteurs/ui/tvoile.hpp"
 #include "shared/contrats/messages.hpp"
@@ -22,6 +23,14 @@ int main(int argc, char** argv) {
   return platform::run_guarded("repetiteurs", [&] {
     const QRect g = QGuiApplication::primaryScreen()->geometry();
     corvel::repetiteurs::Tvoile form({std::filesystem::current_path(), *mode, {g.width(), g.height()}});
+    // SIGTERM and SIGINT close the strip as its window's
+    // close does: the main window given its width back, the session row
+    // ended ("Fin").
+    const auto fermer = [&form] {
+      form.close();
+      QCoreApplication::quit();
+    };
+    platform::ShutdownSignals arret(fermer);
     return platform::run_on_bus("repetiteurs", titre, &form,
                                 [&form](const platform::BusMessage& m) { return form.message(m); },
                                 [&form] { form.show(); });

@@ -6,8 +6,8 @@
 
 #include "alvo/session/demarrage.hpp"
 #include "alvo/session/session.hpp"
-#include "alvo/session/signaux_arret.hpp"
 #include "platform/qt/application_gardee.hpp"
+#include "platform/qt/shutdown_signals.hpp"
 
 int main(int argc, char** argv) {
   using namespace corvel::alvo::session;
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
   // close sequence (the chart server and centrale told to end), not kill.
   Session* active = nullptr;
   bool arret_demande = false;
-  SignauxArret arret([&active, &arret_demande, &app] {
+  platform::ShutdownSignals arret([&active, &arret_demande, &app] {
     if (!active) {
       arret_demande = true;
       return;

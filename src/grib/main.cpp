@@ -2,7 +2,7 @@
 // current directory (the data directory alvo_exe starts it in) and tells
 // alvo_exe (1324).
 //   AlvoGrib [FICHIER] [--echeance H]
-#include <QApplication>
+#include <QScopeGuard>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,7 +13,9 @@
 
 #include "grib/ui/fenetre_grib.hpp"
 #include "platform/bus_client.hpp"
+#include "platform/qt/application_gardee.hpp"
 #include "platform/qt/bus_endpoint.hpp"
+#include "platform/qt/shutdown_signals.hpp"
 #include "shared/contrats/messages.hpp"
 
 int main(int argc, char** argv) {
@@ -37,36 +39,48 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  QApplication app(argc, argv);
+  platform::ApplicationGardee app(argc, argv, "AlvoGrib");
   QApplication::setApplicationName(QStringLiteral("AlvoGrib"));
   QApplication::setQuitOnLastWindowClosed(false);
-  grib::ui::FenetreGrib fenetre(std::filesystem::current_path(), [] {
-    platform::post_message(contrats::kTitreAlvo, contrats::vers_alvo::kRedessinerGrib);
-  });
-  // The window is not attached to the bus: its close button only hides it,
-  // while WM_CLOSE ends the program.
-  auto gestion = [&fenetre](const platform::BusMessage& m) -> std::int64_t {
-    switch (m.msg) {
-      case platform::WM_CLOSE:
-        fenetre.terminer();
-        QCoreApplication::quit();
-        return 1;
-      case platform::kBusShow:
-      case platform::kBusRestore:
-        fenetre.showNormal();
-        return 1;
-      case platform::kBusHide:
-        fenetre.hide();
-        return 1;
-      case platform::kBusMinimise:
-        fenetre.showMinimized();
-        return 1;
-      default:
-        return 0;
-    }
-  };
-  return platform::run_on_bus("AlvoGrib", contrats::kTitreGrib, nullptr, gestion, [&] {
-    fenetre.show();
-    if (fichier && !fenetre.ouvrir(*fichier, echeance)) std::cerr << "AlvoGrib: " << fenetre.erreur().toStdString() << '\n';
+  return platform::run_guarded("AlvoGrib", [&] {
+    grib::ui::FenetreGrib fenetre(std::filesystem::current_path(), [] {
+      platform::post_message(contrats::kTitreAlvo, contrats::vers_alvo::kRedessinerGrib);
+    });
+    // A caught error shows on the window's state line.
+    app.set_reporter([&fenetre](const std::string& m) { fenetre.etat->setText(QString::fromStdString(m)); });
+    const auto sans_rapport = qScopeGuard([&app] { app.set_reporter({}); });
+    // SIGTERM and SIGINT end the viewer as WM_CLOSE does.
+    const auto fermer = [&fenetre] {
+      fenetre.terminer();
+      QCoreApplication::quit();
+    };
+    platform::ShutdownSignals arret(fermer);
+    // The window is not attached to the bus: its close button only hides it,
+    // while WM_CLOSE ends the program.
+    auto gestion = [&fenetre](const platform::BusMessage& m) -> std::int64_t {
+      switch (m.msg) {
+        case platform::WM_CLOSE:
+          fenetre.terminer();
+          QCoreApplication::quit();
+          return 1;
+        case platform::kBusShow:
+        case platform::kBusRestore:
+          fenetre.showNormal();
+          return 1;
+        case platform::kBusHide:
+          fenetre.hide();
+          return 1;
+        case platform::kBusMinimise:
+          fenetre.showMinimized();
+          return 1;
+        default:
+          return 0;
+      }
+    };
+    return platform::run_on_bus("AlvoGrib", contrats::kTitreGrib, nullptr, gestion, [&] {
+      fenetre.show();
+      if (fichier && !fenetre.ouvrir(*fichier, echeance))
+        std::cerr << "AlvoGrib: " << fenetre.erreur().toStdString() << '\n';
+    });
   });
 }

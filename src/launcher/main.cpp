@@ -6,7 +6,7 @@
 //                   the user left without launching it
 //   Alvo --lancer   the normal launch at once, without the window (unattended
 //                   demonstrations); exit 0, or 1 when alvo_exe is missing
-#include <QApplication>
+#include <QCoreApplication>
 
 #include <cstring>
 #include <filesystem>
@@ -15,28 +15,34 @@
 #include "launcher/fenetre_lancement.hpp"
 #include "launcher/lancement.hpp"
 #include "launcher/sponsor.hpp"
+#include "platform/qt/application_gardee.hpp"
 
 int main(int argc, char** argv) {
   using namespace corvel;
   const auto ici = std::filesystem::current_path();
   if (argc > 1 && std::strcmp(argv[1], "--lancer") == 0) {
     QCoreApplication app(argc, argv);
-    // As at the window's show: the installed version into sponsor.ini.
-    launcher::preparer_sponsor(ici);
-    const auto l = launcher::lancement_normal(ici, platform::ProgramSearch::current());
-    if (l.issue == launcher::IssueLancement::Restaure || l.issue == launcher::IssueLancement::Demarre) return 0;
-    std::cerr << "Alvo : le logiciel Alvo (alvo_exe) n'a pas pu être lancé\n";
-    return 1;
+    return platform::run_guarded("Alvo", [&] {
+      // As at the window's show: the installed version into sponsor.ini.
+      launcher::preparer_sponsor(ici);
+      const auto l = launcher::lancement_normal(ici, platform::ProgramSearch::current());
+      if (l.issue == launcher::IssueLancement::Restaure || l.issue == launcher::IssueLancement::Demarre) return 0;
+      std::cerr << "Alvo : le logiciel Alvo (alvo_exe) n'a pas pu être lancé\n";
+      return 1;
+    });
   }
   if (argc > 1) {
     std::cerr << "usage: Alvo [--lancer]\n";
     return 2;
   }
-  QApplication app(argc, argv);
+  // The launcher has no message line: a caught error goes to standard error.
+  platform::ApplicationGardee app(argc, argv, "Alvo");
   QApplication::setApplicationName(QStringLiteral("Alvo"));
   QGuiApplication::setDesktopFileName(QStringLiteral("corvel-alvo"));
-  launcher::FenetreLancement fenetre(ici, platform::ProgramSearch::current());
-  fenetre.show();
-  app.exec();
-  return fenetre.suite_lancee() ? 0 : 3;
+  return platform::run_guarded("Alvo", [&] {
+    launcher::FenetreLancement fenetre(ici, platform::ProgramSearch::current());
+    fenetre.show();
+    QApplication::exec();
+    return fenetre.suite_lancee() ? 0 : 3;
+  });
 }

@@ -1,8 +1,6 @@
 #include "alvo/session/crochet.hpp"
 
 #include <cmath>
-#include <exception>
-#include <string>
 
 #include "shared/rounding.hpp"
 
@@ -22,19 +20,8 @@ CrochetMessages::CrochetMessages(BoucleSession& boucle, ActionsSession& actions,
 }
 
 std::int64_t CrochetMessages::traiter(const platform::BusMessage& m) {
-  if (!actif_) return 0;
-  try {
-    return router(m);
-  } catch (const std::exception& e) {
-    actions_.erreur_cycle("message " + std::to_string(m.msg) + " : " + e.what());
-  } catch (...) {
-    actions_.erreur_cycle("message " + std::to_string(m.msg) + " : erreur inconnue");
-  }
-  return 0;
-}
-
-std::int64_t CrochetMessages::router(const platform::BusMessage& m) {
   namespace v = contrats::vers_alvo;
+  if (!actif_) return 0;
   switch (m.msg) {
     case v::kDisposition:
       if (m.lparam < kLargeurMini || m.lparam > kLargeurMaxi) return 0;

@@ -1,8 +1,9 @@
 #pragma once
 // The application's message hook: companion messages routed to the session
 // or to the feature module that registered them, from the end of the main
-// window's creation until its close begins. A handler that raises is told to
-// the session and the program goes on.
+// window's creation until its close begins. A handler that raises leaves it
+// to the bus endpoint: the application's guard tells it to the session, the
+// sender gets 0 and the program goes on.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -33,7 +34,6 @@ class CrochetMessages {
   std::int64_t traiter(const platform::BusMessage& m);
 
  private:
-  std::int64_t router(const platform::BusMessage& m);
   const Registre* modules_;
   BoucleSession& boucle_;
   ActionsSession& actions_;

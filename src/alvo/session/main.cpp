@@ -1,27 +1,27 @@
 // alvo_exe: the main navigation program. Without one of its two start
 // tokens it ends at once, silently, before touching anything.
-#include <QApplication>
+#include <QScopeGuard>
 
-#include <cstdio>
 #include <filesystem>
 
 #include "alvo/session/demarrage.hpp"
 #include "alvo/session/session.hpp"
-#include "alvo/session/signaux_arret.hpp"
-#include "platform/bus_runtime.hpp"
+#include "platform/qt/application_gardee.hpp"
+#include "platform/qt/shutdown_signals.hpp"
 
 int main(int argc, char** argv) {
   using namespace corvel::alvo::session;
+  namespace platform = corvel::platform;
   const auto mode = mode_depart(argc, argv);
   if (!mode) return 0;
-  QApplication app(argc, argv);
+  platform::ApplicationGardee app(argc, argv, "alvo_exe");
   QApplication::setApplicationName(QString::fromUtf8(kTitreApplication.data()));
   // Caught from the start: the session's title is on the bus before its
   // window is shown, and a termination asked in between must still run the
   // close sequence (the chart server and centrale told to end), not kill.
   Session* active = nullptr;
   bool arret_demande = false;
-  SignauxArret arret([&active, &arret_demande, &app] {
+  platform::ShutdownSignals arret([&active, &arret_demande, &app] {
     if (!active) {
       arret_demande = true;
       return;
@@ -29,8 +29,12 @@ int main(int argc, char** argv) {
     active->fermer(true);
     app.quit();
   });
-  try {
+  return platform::run_guarded("alvo_exe", [&] {
     Session session(*mode, std::filesystem::current_path());
+    // What an event, a timer or a companion's message lets through goes to
+    // the status bar, as a failed cycle does.
+    app.set_reporter([&session](const std::string& m) { session.erreur_cycle(m); });
+    const auto sans_rapport = qScopeGuard([&app] { app.set_reporter({}); });
     if (!session.creer()) return 0;
     // The main window's close ends the program even when one of its other
     // windows is still open (a docked magnifier, a target window...).
@@ -42,16 +46,12 @@ int main(int argc, char** argv) {
     };
     session.montrer();
     active = &session;
+    const auto inactive = qScopeGuard([&active] { active = nullptr; });
     // A terminated program closes as its window would: nothing refuses it.
     if (arret_demande) {
       session.fermer(true);
       return 0;
     }
-    const int statut = app.exec();
-    active = nullptr;
-    return statut;
-  } catch (const corvel::platform::BusError& e) {
-    std::fprintf(stderr, "alvo_exe: %s\n", e.what());
-    return 1;
-  }
+    return QApplication::exec();
+  });
 }

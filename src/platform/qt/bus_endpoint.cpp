@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <chrono>
+#include <string>
 
+#include "platform/qt/application_gardee.hpp"
 #include "platform/text.hpp"
 
 namespace corvel::platform {
@@ -109,11 +111,22 @@ void BusEndpoint::deliver_in_order() {
     connections_.pop_front();
     if (connection->reader.state() != FrameReader::State::complete) continue;  // probe, malformed or stalled
     const BusFrame frame = connection->reader.frame();
-    const std::int64_t result = ready_ ? handle(frame.message) : 0;
+    const std::int64_t result = ready_ ? guarded_handle(frame.message) : 0;
     if (frame.kind == FrameKind::send) write_reply(connection->fd.get(), result);
     if (!self) return;
   }
   stall_timer_.stop();
+}
+
+std::int64_t BusEndpoint::guarded_handle(const BusMessage& message) {
+  // A handler that throws is reported by the application's guard and
+  // answers 0; the sender and the messages behind it are not held up.
+  try {
+    return handle(message);
+  } catch (...) {
+    report_current_exception("message " + std::to_string(message.msg));
+    return 0;
+  }
 }
 
 std::int64_t BusEndpoint::handle(const BusMessage& message) {

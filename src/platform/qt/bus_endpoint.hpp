@@ -57,6 +57,7 @@ class BusEndpoint : public QObject {
   void accept_pending(Listening* listening);
   void read_connection(Connection* connection);
   void deliver_in_order();
+  std::int64_t guarded_handle(const BusMessage& message);
   std::int64_t handle(const BusMessage& message);
   bool handle_window_control(const BusMessage& message, std::int64_t& result);
 

@@ -1,10 +1,10 @@
 // alvoctl: the suite's engines for scripts, support and tests.
 #include <cstdio>
-#include <exception>
 #include <string>
 #include <string_view>
 
 #include "commands.hpp"
+#include "platform/qt/application_gardee.hpp"
 
 namespace {
 
@@ -49,12 +49,8 @@ int main(int argc, char** argv) {
   for (const auto& c : kCommands) {
     if (c.name != name) continue;
     corvel::alvoctl::Args args(argv + 2, argv + argc);
-    try {
-      return c.run(args);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "alvoctl %s: %s\n", argv[1], e.what());
-      return 1;
-    }
+    // A failure of the command: its reason after "alvoctl COMMAND", status 1.
+    return corvel::platform::run_guarded("alvoctl " + std::string(name), [&] { return c.run(args); });
   }
   std::fprintf(stderr, "alvoctl: unknown command '%s'\n", argv[1]);
   return usage();

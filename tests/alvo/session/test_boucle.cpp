@@ -169,7 +169,8 @@ TEST_F(Crochet, EachMessageReachesItsEffect) {
   EXPECT_EQ(espion_.appels, (std::vector<std::string>{"1124:1200v", "gsm"}));
 }
 
-TEST_F(Crochet, ModuleMessagesAreRoutedAndAHandlerThatRaisesIsToldNotFatal) {
+// The raise itself is the bus endpoint's to report (tests/platform/test_application_gardee.cpp).
+TEST_F(Crochet, ModuleMessagesAreRoutedAndAHandlerThatRaisesLeavesTheNextMessagesServed) {
   Registre modules;
   std::vector<std::int64_t> recus;
   modules.message(1327, [&](const platform::BusMessage& msg) -> std::int64_t {
@@ -182,12 +183,11 @@ TEST_F(Crochet, ModuleMessagesAreRoutedAndAHandlerThatRaisesIsToldNotFatal) {
   CrochetMessages c(boucle_, espion_, [this] { return maintenant_; }, &modules);
   c.set_actif(true);
   EXPECT_EQ(c.traiter({1327, 2, 1}), 1);
-  EXPECT_EQ(c.traiter({1327, 9, 1}), 0);
+  EXPECT_THROW(c.traiter({1327, 9, 1}), platform::TableError);
   EXPECT_EQ(c.traiter({1327, 3, 0}), 1);
   EXPECT_EQ(c.traiter({4242, 0, 0}), 0);
   EXPECT_EQ(recus, (std::vector<std::int64_t>{2, 3}));
-  ASSERT_EQ(espion_.appels.size(), 1u);
-  EXPECT_NE(espion_.appels[0].find("message 1327 : table verrouillée"), std::string::npos);
+  EXPECT_TRUE(espion_.appels.empty());
 }
 
 TEST_F(Boucle, Message1326InFleetModeRunsACycleAndARecord) {

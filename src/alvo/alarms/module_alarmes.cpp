@@ -3,14 +3,11 @@
 #include "alvo/gsm/lien_gsm.hpp"
 #include "alvo/intake/schemas.hpp"
 #include "alvo/noyau/registre.hpp"
+#include "alvo/parametres/rappel_alarme.hpp"
 #include "platform/paths.hpp"
 
 namespace corvel::alvo::alarms {
 
-namespace {
-constexpr std::string_view kNomRappel = "rappel_alarme";
-constexpr int kRappelParDefaut = 120;
-}  // namespace
 
 ModuleAlarmes::ModuleAlarmes(Contexte& c, std::function<bool()> sonore) : c_(c) {
   EnvironnementAlarmes env;
@@ -62,13 +59,7 @@ void ModuleAlarmes::rappeler_dus(SuiviConditions::Horloge::time_point t) {
 }
 
 std::chrono::seconds ModuleAlarmes::periode_rappel() const {
-  int s = kRappelParDefaut;
-  try {
-    s = c_.registre.read_integer(platform::kKeyCorvel, platform::kSectionAlvo, kNomRappel, kRappelParDefaut);
-  } catch (const std::exception&) {
-    // An unreadable setting must not silence the reminders: the default.
-  }
-  return std::chrono::seconds(s > 0 ? s : 0);
+  return std::chrono::seconds(parametres::rappel_alarme_s(c_.registre));
 }
 
 std::vector<TableInstallation> ModuleAlarmes::tables() { return {{"log.db", intake::schema_log}}; }

@@ -2,8 +2,11 @@
 // reads go out, input changes reach alvo_exe as 1327 (with the panel window
 // never opened too), relay states and their times are kept, bad packets and
 // noise change nothing, a vanished port is closed and told; relay commands go
-// to the GSM program through "relais.txt".
+// to the GSM program through "relais.txt". A table with values it cannot
+// read, or held by another program, is told on the window's message line and
+// neither stops the strip nor holds an alarm back.
 #include <QApplication>
+#include <QProcess>
 #include <QTest>
 
 #include <fstream>
@@ -61,6 +64,44 @@ TEST(Boitier, CommandeEtRelaisTxt) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "Aurore\r\nMT OUT3=ON\r\n");
   EXPECT_TRUE(bit(0x81, 0) && bit(0x81, 7) && !bit(0x81, 1));
 }
+
+// The sqlite3 command-line program on a table file.
+bool sqlite3_cli(const fs::path& fichier, const std::string& sql) {
+  QProcess p;
+  p.start(QStringLiteral("sqlite3"), {QString::fromStdString(fichier.string()), QString::fromStdString(sql)});
+  return p.waitForFinished(support::kAttenteMs) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// Another program holding the table's write lock: a real sqlite3 inside
+// BEGIN EXCLUSIVE until lacher().
+class Verrou {
+ public:
+  explicit Verrou(const fs::path& fichier) {
+    p_.start(QStringLiteral("sqlite3"), {QString::fromStdString(fichier.string())});
+    p_.write("BEGIN EXCLUSIVE;\nSELECT 'tenu';\n");
+  }
+  ~Verrou() {
+    if (p_.state() != QProcess::NotRunning) {
+      p_.kill();
+      p_.waitForFinished();
+    }
+  }
+  bool tenu() {
+    return attendre([&] {
+      sortie_ += p_.readAllStandardOutput();
+      return sortie_.contains("tenu");
+    });
+  }
+  bool lacher() {
+    p_.write("ROLLBACK;\n.quit\n");
+    p_.closeWriteChannel();
+    return p_.waitForFinished(support::kAttenteMs) && p_.exitCode() == 0;
+  }
+
+ private:
+  QProcess p_;
+  QByteArray sortie_;
+};
 
 class Panneau : public ::testing::Test {
  protected:
@@ -170,6 +211,84 @@ TEST_F(Panneau, LeCouvercleOuvertSuspendLeSondageEtLaFermetureDuPanneauLeReprend
   EXPECT_FALSE(liaison_->suspendu());
   lu_.clear();
   EXPECT_TRUE(recu("I0\r\n"));
+}
+
+// A float field holding a word, a boolean holding "peut-être": the window
+// opens, says what it could not read, keeps what it could, and the input whose
+// stored state is unknown is told at its first reading.
+TEST_F(Panneau, UneTableAuxValeursIllisiblesNArretePasLePanneauEtLAlarmePart) {
+  {
+    auto t = ouvrir_pcmar(banc_.installation().table("PCMAR.db"));
+    t.edit();
+    t.set_boolean("R2", true);
+    t.set_string("Relais3", "Guindeau");
+    t.set_float("Ala2", 1);
+    t.post();
+  }
+  ASSERT_TRUE(sqlite3_cli(banc_.installation().table("PCMAR.db"),
+                          "UPDATE pcmar SET Ala1 = 'abc', R1 = 'peut-être'"));
+  ouvrir();
+  EXPECT_NE(p_->message->text().indexOf(QStringLiteral("PCMAR.db : lecture impossible")), -1)
+      << p_->message->text().toStdString();
+  EXPECT_TRUE(p_->port_ouvert());  // "Com" was read
+  EXPECT_FALSE(p_->relais_allume(1));
+  EXPECT_TRUE(p_->relais_allume(2));
+  EXPECT_EQ(p_->noms[2]->text(), QStringLiteral("Guindeau"));
+
+  ASSERT_TRUE(recu("I0\r\n"));
+  pty_->write("I00002#");  // input 2 on, as stored; input 1 off, stored state unreadable
+  ASSERT_TRUE(attendre([&] { return alarmes().size() == 1; }));
+  EXPECT_EQ(alarmes(), (std::vector<std::pair<std::int64_t, std::int64_t>>{{1, 0}}));
+  // The state is written over the bad value, and the message line clears.
+  EXPECT_TRUE(attendre([&] { return p_->message->text().isEmpty(); }));
+  auto t = platform::Table::open(banc_.installation().table("PCMAR.db"));
+  t.first();
+  EXPECT_EQ(t.as_float("Ala1"), 0);
+  EXPECT_EQ(t.as_float("Ala2"), 1);
+}
+
+TEST_F(Panneau, UnFichierQuiNEstPasUneTableNArretePasLePanneau) {
+  const std::string abime = "pas une table\x01\x02";
+  std::ofstream(banc_.installation().table("PCMAR.db"), std::ios::binary) << abime;
+  ouvrir();
+  EXPECT_NE(p_->message->text().indexOf(QStringLiteral("PCMAR.db : ouverture impossible")), -1)
+      << p_->message->text().toStdString();
+  EXPECT_FALSE(p_->port_ouvert());  // no "Com" to open
+  // Its choice still opens the port, and the box is heard.
+  p_->ComboPort->setCurrentText(QStringLiteral("COM5"));
+  emit p_->ComboPort->textActivated(QStringLiteral("COM5"));
+  ASSERT_TRUE(p_->port_ouvert());
+  ASSERT_TRUE(recu("I0\r\n"));
+  pty_->write("I00001#");
+  ASSERT_TRUE(attendre([&] { return alarmes().size() == 4; }));
+  EXPECT_EQ(alarmes().front(), (std::pair<std::int64_t, std::int64_t>{1, 1}));
+  std::ifstream in(banc_.installation().table("PCMAR.db"), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), abime);  // left as it was
+}
+
+// Another program inside BEGIN EXCLUSIVE: the alarm goes out at once, the
+// write that cannot be made is told, and made once the table is free.
+TEST_F(Panneau, UneTableTenueParUnAutreProgrammeNePerdPasLAlarme) {
+  ouvrir();
+  ASSERT_TRUE(recu("I0\r\n"));
+  Verrou verrou(banc_.installation().table("PCMAR.db"));
+  ASSERT_TRUE(verrou.tenu());
+  pty_->write("I00002#");
+  ASSERT_TRUE(attendre([&] { return alarmes().size() == 1; }));
+  EXPECT_EQ(alarmes(), (std::vector<std::pair<std::int64_t, std::int64_t>>{{2, 1}}));
+  ASSERT_TRUE(attendre([&] { return !p_->message->text().isEmpty(); }));
+  EXPECT_NE(p_->message->text().indexOf(QStringLiteral("PCMAR.db : écriture impossible")), -1)
+      << p_->message->text().toStdString();
+  EXPECT_TRUE(p_->isVisible());
+
+  ASSERT_TRUE(verrou.lacher());
+  // The same state again: nothing more to tell, the state still to store.
+  pty_->write("I00002#");
+  EXPECT_TRUE(attendre([&] { return p_->message->text().isEmpty(); }));
+  EXPECT_EQ(alarmes().size(), 1u);
+  auto t = platform::Table::open(banc_.installation().table("PCMAR.db"));
+  t.first();
+  EXPECT_EQ(t.as_float("Ala2"), 1);
 }
 
 TEST_F(Panneau, EtatsDesRelaisEtLeursHeures) {

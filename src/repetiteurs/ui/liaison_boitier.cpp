@@ -40,37 +40,65 @@ LiaisonBoitier::LiaisonBoitier(std::filesystem::path dossier, std::function<std:
     emit port_change();
   });
 
-  try {
-    table_.emplace(ouvrir_pcmar(platform::resolve_path(dossier_, "bd/PCMAR.db")));
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "repetiteurs: PCMAR.db : %s\n", e.what());
-  }
-  if (table_) {
-    for (int n = 1; n <= 8; ++n) {
-      noms_[n - 1] = table_->as_string(champ("Relais", n));
-      dates_[n - 1] = date_courte(table_->as_string(champ("DateR", n)));
-    }
-    for (int n = 1; n <= 4; ++n) stockees_[n - 1] = table_->as_float(champ("Ala", n)) != 0.0;
-    port_ = table_->as_string("Com");
-    allumes_[0] = table_->as_boolean("R1");
-    allumes_[1] = table_->as_boolean("R2");
-  }
+  lire_table();
   ouvrir_port();
   envoyer(kCommandeRelais);
 }
 
 LiaisonBoitier::~LiaisonBoitier() { garder_relais(); }
 
-void LiaisonBoitier::ecrire_table(const std::function<void(platform::Table&)>& changer) {
-  if (!table_) return;
+void LiaisonBoitier::signaler(const std::string& texte) {
+  std::fprintf(stderr, "repetiteurs: %s\n", texte.c_str());
+  erreur_ = texte;
+  emit erreur_changee();
+}
+
+// Field by field: one bad value leaves the others read. Without the table the
+// box is still watched, on "COM0" (none) unless another port is chosen.
+void LiaisonBoitier::lire_table() {
+  try {
+    table_.emplace(ouvrir_pcmar(platform::resolve_path(dossier_, "bd/PCMAR.db")));
+  } catch (const std::exception& e) {
+    signaler(std::string("PCMAR.db : ouverture impossible : ") + e.what());
+    return;
+  }
+  for (int n = 1; n <= 8; ++n) {
+    lire([&](const platform::Table& t) { noms_[n - 1] = t.as_string(champ("Relais", n)); });
+    lire([&](const platform::Table& t) { dates_[n - 1] = date_courte(t.as_string(champ("DateR", n))); });
+  }
+  // An input whose stored state cannot be read stays unknown: its first
+  // reading is told to alvo_exe whatever it is.
+  for (int n = 1; n <= 4; ++n)
+    lire([&](const platform::Table& t) { stockees_[n - 1] = t.as_float(champ("Ala", n)) != 0.0; });
+  lire([&](const platform::Table& t) { port_ = t.as_string("Com"); });
+  lire([&](const platform::Table& t) { allumes_[0] = t.as_boolean("R1"); });
+  lire([&](const platform::Table& t) { allumes_[1] = t.as_boolean("R2"); });
+}
+
+void LiaisonBoitier::lire(const std::function<void(const platform::Table&)>& lecture) {
+  try {
+    lecture(*table_);
+  } catch (const std::exception& e) {
+    signaler(std::string("PCMAR.db : lecture impossible : ") + e.what());
+  }
+}
+
+bool LiaisonBoitier::ecrire_table(const std::function<void(platform::Table&)>& changer) {
+  if (!table_) return false;
   try {
     table_->edit();
     changer(*table_);
     table_->post();
   } catch (const std::exception& e) {
     table_->cancel();
-    std::fprintf(stderr, "repetiteurs: PCMAR.db : %s\n", e.what());
+    signaler(std::string("PCMAR.db : écriture impossible : ") + e.what());
+    return false;
   }
+  if (!erreur_.empty()) {
+    erreur_.clear();
+    emit erreur_changee();
+  }
+  return true;
 }
 
 void LiaisonBoitier::garder_relais() {
@@ -150,7 +178,9 @@ void LiaisonBoitier::paquet(const QByteArray& brut) {
 }
 
 // An input whose state differs from the one last stored is told to alvo_exe
-// first: the alarm must go out even when the table cannot take it.
+// first, all of them before the table is written: a table waiting on a lock
+// must not hold an alarm back. States the table could not take are written
+// at the next answer of the box.
 void LiaisonBoitier::entrees_recues(std::uint8_t octet) {
   for (int n = 1; n <= 4; ++n) {
     const bool etat = bit(octet, n - 1);
@@ -158,9 +188,14 @@ void LiaisonBoitier::entrees_recues(std::uint8_t octet) {
     if (stockees_[n - 1] == etat) continue;
     stockees_[n - 1] = etat;
     poster(contrats::kTitreAlvo, contrats::vers_alvo::kAlarmeBoitier, n, etat ? 1 : 0);
-    ecrire_table([&](platform::Table& t) { t.set_float(champ("Ala", n), etat ? 1 : 0); });
+    entrees_a_ecrire_ = true;
   }
   emit entrees_changees();
+  if (entrees_a_ecrire_)
+    entrees_a_ecrire_ = !ecrire_table([&](platform::Table& t) {
+      for (int n = 1; n <= 4; ++n)
+        if (stockees_[n - 1]) t.set_float(champ("Ala", n), *stockees_[n - 1] ? 1 : 0);
+    });
 }
 
 void LiaisonBoitier::relais_recus(std::uint8_t octet) {

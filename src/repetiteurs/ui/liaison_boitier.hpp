@@ -62,11 +62,17 @@ class LiaisonBoitier : public QObject {
   // Relays 1 and 2 into "R1" and "R2".
   void garder_relais();
 
+  // What last went wrong with "PCMAR.db" (empty once a write succeeds again).
+  // A table that cannot be read or written never stops the link: the values
+  // it could not give keep their previous ones, and alarms still go out.
+  const std::string& erreur() const { return erreur_; }
+
  signals:
   void entrees_changees();
   void relais_changes();
   void port_change();
   void avertissement(const QString& raison);
+  void erreur_changee();
 
  private:
   void ouvrir_port();
@@ -76,7 +82,12 @@ class LiaisonBoitier : public QObject {
   void interroger();
   void envoyer(std::string_view commande);
   void avertir(const QString& raison);
-  void ecrire_table(const std::function<void(platform::Table&)>& changer);
+  void lire_table();
+  // Runs `lecture` on the table; what it throws is told, not raised.
+  void lire(const std::function<void(const platform::Table&)>& lecture);
+  // False (and the error told) when the table could not take it.
+  bool ecrire_table(const std::function<void(platform::Table&)>& changer);
+  void signaler(const std::string& texte);
 
   std::filesystem::path dossier_;
   std::function<std::string()> navire_;
@@ -87,10 +98,12 @@ class LiaisonBoitier : public QObject {
   bool suspendu_ = false;
   std::array<std::optional<bool>, 4> entrees_{};   // as the box last gave them
   std::array<std::optional<bool>, 4> stockees_{};  // as last told and stored ("Ala1" ...)
+  bool entrees_a_ecrire_ = false;                  // told, not yet in the table
   std::array<bool, 8> allumes_{};
   std::array<bool, 8> lus_{};
   std::array<std::string, 8> dates_{};
   std::array<std::string, 8> noms_{};
+  std::string erreur_;
 };
 
 }  // namespace corvel::repetiteurs

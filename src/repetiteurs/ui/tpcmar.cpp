@@ -100,13 +100,24 @@ TPCMAR::TPCMAR(LiaisonBoitier& liaison, Ecran ecran, QWidget* parent)
   masque_avertissement_.setInterval(1000);
   connect(&masque_avertissement_, &QTimer::timeout, avertissement, &QWidget::hide);
 
+  message = new QLabel(this);
+  message->setObjectName(QStringLiteral("message"));
+  message->setGeometry(115, height() - 34, width() - 120, 26);
+  message->setWordWrap(true);
+  QFont petite = message->font();
+  petite.setPointSizeF(petite.pointSizeF() * 0.8);
+  message->setFont(petite);
+  colorer(message, QPalette::WindowText, Qt::red);
+
   montrer_port();
+  montrer_erreur();
   montrer_entrees();
   montrer_relais();
   connect(&liaison_, &LiaisonBoitier::entrees_changees, this, [this] { montrer_entrees(); });
   connect(&liaison_, &LiaisonBoitier::relais_changes, this, [this] { montrer_relais(); });
   connect(&liaison_, &LiaisonBoitier::port_change, this, [this] { montrer_port(); });
   connect(&liaison_, &LiaisonBoitier::avertissement, this, [this] { avertir(); });
+  connect(&liaison_, &LiaisonBoitier::erreur_changee, this, [this] { montrer_erreur(); });
   // Only the user's choice reopens the port.
   connect(ComboPort, &QComboBox::textActivated, this,
           [this](const QString& t) { liaison_.changer_port(t.toStdString()); });
@@ -136,6 +147,12 @@ void TPCMAR::closeEvent(QCloseEvent* e) {
 void TPCMAR::montrer_port() {
   const int i = ComboPort->findText(QString::fromStdString(liaison_.port()));
   ComboPort->setCurrentIndex(std::max(0, i));
+}
+
+void TPCMAR::montrer_erreur() {
+  const QString texte = QString::fromStdString(liaison_.erreur());
+  message->setText(texte);
+  message->setToolTip(texte);
 }
 
 void TPCMAR::montrer_entrees() {

@@ -39,6 +39,7 @@ class TPCMAR : public QWidget {
   QPushButton* ouverture;
   QWidget* couvercle;
   QLabel* avertissement;
+  QLabel* message;  // what went wrong with "PCMAR.db", if anything
   std::array<QPushButton*, 8> images{};
   std::array<QLineEdit*, 8> noms{};
   std::array<QLineEdit*, 8> dates{};
@@ -53,6 +54,7 @@ class TPCMAR : public QWidget {
   void montrer_entrees();
   void montrer_relais();
   void montrer_port();
+  void montrer_erreur();
   void avertir();
   void bouger_couvercle();
 

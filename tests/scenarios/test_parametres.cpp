@@ -1,12 +1,16 @@
 // The settings window as the skipper uses it: "Valider" puts the general
 // values in force at once, the thresholds reach the position cycle as they
-// are typed, the layers follow "Acalque", the close writes every setting,
-// and a change that needs a restart closes the program after saying so.
+// are typed ("3", "3,0" and "03.00" alike) and one that cannot be taken
+// unticks its box with a message, the repeat interval of the alarms is kept
+// in the registry, the layers follow "Acalque", the close writes every
+// setting, and a change that needs a restart closes the program after saying
+// so.
 #include <QAction>
 #include <QApplication>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
@@ -15,6 +19,7 @@
 #include "alvo/navdata/marques.hpp"
 #include "alvo/ownship/historique.hpp"
 #include "alvo/parametres/module_parametres.hpp"
+#include "alvo/parametres/rappel_alarme.hpp"
 #include "platform/registry.hpp"
 #include "scenario.hpp"
 #include "shared/contrats/vtrack.hpp"
@@ -22,6 +27,7 @@
 namespace corvel::scenarios {
 namespace {
 
+using alvo::parametres::Seuil;
 using alvo::parametres::ui::Tparametres;
 using platform::kKeyCorvel;
 using platform::kSectionAlvo;
@@ -61,6 +67,32 @@ class Tx25Parametres : public Scenario {
     if (!p.waitForFinished(30000) || p.exitCode() != 0) return "<absent>";
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed().toStdString();
   }
+  // Typed in a threshold as the skipper does it: the box unticked first (a
+  // ticked threshold is locked), the old text selected and replaced, the box
+  // ticked again.
+  void armer(Seuil seuil, const char* saisi) {
+    auto& f = fenetre();
+    auto* c = f.cases[seuil];
+    auto* m = f.masques[seuil];
+    if (c->isChecked()) c->click();
+    ASSERT_FALSE(m->isReadOnly());
+    m->setFocus();
+    m->selectAll();
+    if (*saisi)
+      QTest::keyClicks(m, saisi);
+    else
+      QTest::keyClick(m, Qt::Key_Delete);
+    ASSERT_EQ(m->text(), QString::fromUtf8(saisi));
+    c->click();
+  }
+  // Rows of log.db for one alarm text.
+  int journal(const std::string& nature) {
+    int n = 0;
+    auto t = platform::Table::open(table("log.db"));
+    for (t.first(); !t.eof(); t.next())
+      if (t.as_string("Nature") == nature) ++n;
+    return n;
+  }
   int points_trace() { return lignes("trace.db"); }
   void remplir_trace() {
     for (int i = 0; i < 5; ++i)
@@ -88,8 +120,10 @@ TEST_F(Tx25Parametres, ValiderPutsEachValueInForceAtOnceAndRefusesWhatIsNotANumb
     bool trace_videe;
   };
   const Cas cas[] = {{&Tparametres::Edit47, "0", "1", true},      {&Tparametres::Edit47, "2000", "1500", true},
-                     {&Tparametres::Edit47, "1500", "1500", false}, {&Tparametres::Edit6, "25", "20", false},
+                     {&Tparametres::Edit47, "1500", "1500", false}, {&Tparametres::Edit47, "1500,0", "1500", false},
+                     {&Tparametres::Edit6, "25", "20", false},      {&Tparametres::Edit6, "03.00", "3", false},
                      {&Tparametres::Edit6, "-5", "0", false},       {&Tparametres::Edit4, "5", "5", false},
+                     {&Tparametres::Edit4, "6.0", "6", false},      {&Tparametres::Edit46, "35,0", "35", false},
                      {&Tparametres::Edit4, "40000", "999", false},  {&Tparametres::Edit46, "40", "40", false}};
   for (const auto& c : cas) {
     remplir_trace();
@@ -220,7 +254,150 @@ TEST_F(Tx25Parametres, AThresholdStoredWithoutItsMaskArmsNothingAndIsShown) {
   ASSERT_TRUE(s().activer_wp("Tout pres"));
   cycle();
   EXPECT_NE(s().derniere_alarme(), 3);
-  EXPECT_TRUE(ouvrir_parametres().seuil_marque(alvo::parametres::MiniDistanceWp));
+  // Unticked at start, said on the status bar and in the window.
+  EXPECT_TRUE(s().fenetre().statusBar()->currentMessage().contains(QStringLiteral("Proximité des WP")))
+      << s().fenetre().statusBar()->currentMessage().toStdString();
+  auto& f = ouvrir_parametres();
+  EXPECT_TRUE(f.seuil_marque(alvo::parametres::MiniDistanceWp));
+  EXPECT_FALSE(f.cases[alvo::parametres::MiniDistanceWp]->isChecked());
+  EXPECT_TRUE(f.Alarmes_refusees->text().contains(
+      QStringLiteral("Alarme « Proximité des WP » non armée : la valeur enregistrée « 150.0 » n'est pas valable")))
+      << f.Alarmes_refusees->text().toStdString();
+  // The record no longer says ticked: the value kept, the box off.
+  ASSERT_TRUE(s().fenetre().close());
+  auto m = platform::Table::open(table("mobile.db"));
+  m.first();
+  EXPECT_FALSE(m.as_boolean("MINI_pwp"));
+  EXPECT_EQ(m.as_string("MINI_val_pwp"), "150.0");
+}
+
+// The fault guarded against: "3.0" typed in a masked field left the box
+// ticked over an alarm that was never armed. Each writing of 3 arms the
+// minimum depth at 3 m and the anchor distance at 3 NM, as the position
+// cycle reads them (raised at 2.5 m and 3.1 NM, not at 3.5 m and 2.9 NM);
+// each text that cannot be taken unticks the box, says which alarm is off,
+// and raises nothing.
+TEST_F(Tx25Parametres, EachWritingOfAThresholdArmsItsAlarmOrUnticksItWithAMessage) {
+  ouvrir();
+  const auto bord = s().navire().position;
+  alvo::navdata::Marques marques(donnees_);
+  marques.ecrire_marque("Etalon", "", alvo::navdata::kPasDeRoute, 1, {bord.latitude + 1.0 / 60, bord.longitude}, "");
+  ASSERT_TRUE(s().activer_wp("Etalon"));
+  cycle();
+  const auto v = contrats::lire_vtrack(donnees_ / contrats::kFichierVtrack);
+  ASSERT_TRUE(v && v->route_active());
+  const double mille = v->navire_wp.distance;
+  ASSERT_NEAR(mille, 1.0, 0.01);
+  marques.ecrire_marque("Dedans", "", alvo::navdata::kPasDeRoute, 1, {bord.latitude + 2.9 / 60 / mille, bord.longitude}, "");
+  marques.ecrire_marque("Dehors", "", alvo::navdata::kPasDeRoute, 1, {bord.latitude + 3.1 / 60 / mille, bord.longitude}, "");
+
+  auto& f = ouvrir_parametres();
+  f.PageControl1->setCurrentIndex(Tparametres::Alarmes);
+  struct Cas { const char* saisi; bool arme; const char* motif; };
+  const Cas cas[] = {{"3", true, ""},          {"3.0", true, ""},
+                     {"3,0", true, ""},        {"03.00", true, ""},
+                     {"", false, "aucune valeur saisie"},
+                     {"abc", false, "n'est pas un nombre"},
+                     {"-1", false, "une valeur négative n'est pas admise"},
+                     {"1e9", false, "n'est pas un nombre"}};
+  const std::string peu_de_fond = "Profondeur < au seuil d'alarme MINIMUM";
+  for (const auto& c : cas) {
+    SCOPED_TRACE(std::string("« ") + c.saisi + " »");
+    // Minimum depth.
+    armer(Seuil::MiniSondeur, c.saisi);
+    EXPECT_EQ(f.cases[Seuil::MiniSondeur]->isChecked(), c.arme);
+    if (c.arme) {
+      EXPECT_EQ(f.seuil(Seuil::MiniSondeur).texte, "003");
+      EXPECT_EQ(f.masques[Seuil::MiniSondeur]->text(), QStringLiteral("003"));
+      EXPECT_TRUE(f.Alarmes_armees->text().contains(QStringLiteral("Sondeur minimum 3 m")))
+          << f.Alarmes_armees->text().toStdString();
+    } else {
+      const QString dit = f.Alarmes_refusees->text();
+      EXPECT_TRUE(dit.contains(QStringLiteral("Alarme « Sondeur minimum » désactivée"))) << dit.toStdString();
+      EXPECT_TRUE(dit.contains(QString::fromUtf8(c.motif))) << dit.toStdString();
+      EXPECT_FALSE(f.Alarmes_armees->text().contains(QStringLiteral("Sondeur minimum")));
+    }
+    s().alarmes().close();
+    const int avant = journal(peu_de_fond);
+    cycle(phrase_nmea("SDDPT,10.0,0.0") + "\r\n");
+    cycle(phrase_nmea("SDDPT,3.5,0.0") + "\r\n");
+    EXPECT_EQ(journal(peu_de_fond), avant) << "3.5 m is not below 3 m";
+    cycle(phrase_nmea("SDDPT,2.5,0.0") + "\r\n");
+    EXPECT_EQ(journal(peu_de_fond), avant + (c.arme ? 1 : 0));
+
+    // Anchor distance.
+    armer(Seuil::MaxiDistanceWp, c.saisi);
+    EXPECT_EQ(f.cases[Seuil::MaxiDistanceWp]->isChecked(), c.arme);
+    if (c.arme) {
+      EXPECT_EQ(f.seuil(Seuil::MaxiDistanceWp).texte, "0300");
+      EXPECT_EQ(f.masques[Seuil::MaxiDistanceWp]->text(), QStringLiteral("03.00"));
+      EXPECT_TRUE(f.Alarmes_armees->text().contains(QStringLiteral("Eloignement WP 3.00 NM")))
+          << f.Alarmes_armees->text().toStdString();
+    } else {
+      const QString dit = f.Alarmes_refusees->text();
+      EXPECT_TRUE(dit.contains(QStringLiteral("Alarme « Eloignement WP » désactivée"))) << dit.toStdString();
+      EXPECT_TRUE(dit.contains(QString::fromUtf8(c.motif))) << dit.toStdString();
+    }
+    s().alarmes().close();
+    const int eloigne = journal("Eloignement WP");
+    ASSERT_TRUE(s().activer_wp("Dedans"));
+    cycle();
+    EXPECT_EQ(journal("Eloignement WP"), eloigne) << "2.9 NM is within 3 NM";
+    ASSERT_TRUE(s().activer_wp("Dehors"));
+    cycle();
+    EXPECT_EQ(journal("Eloignement WP"), eloigne + (c.arme ? 1 : 0));
+  }
+
+  // "Valider" on the alarm page lists what is armed; the record keeps the
+  // mask's digits that every other reader expects.
+  armer(Seuil::MiniSondeur, "3,0");
+  armer(Seuil::MaxiDistanceWp, "0,05");
+  ASSERT_TRUE(f.Valider->isVisible());
+  f.Valider->click();
+  EXPECT_EQ(f.Alarmes_armees->text(),
+            QStringLiteral("Alarmes armées : Sondeur minimum 3 m, Eloignement WP 0.05 NM. Alarme sonore coupée."));
+  EXPECT_TRUE(f.Alarmes_refusees->text().isEmpty()) << f.Alarmes_refusees->text().toStdString();
+  ASSERT_TRUE(s().fenetre().close());
+  auto m = platform::Table::open(table("mobile.db"));
+  m.first();
+  EXPECT_TRUE(m.as_boolean("MINI_sondeur"));
+  EXPECT_EQ(m.as_string("MINI_val_sondeur"), "003");
+  EXPECT_TRUE(m.as_boolean("Maxi_pwp"));
+  EXPECT_EQ(m.as_string("Maxi_val_pwp"), "0005");
+}
+
+// "Rappel des alarmes (s)": read at opening, written at "Valider"; a value it
+// cannot take is refused with a message and the stored one stays.
+TEST_F(Tx25Parametres, TheAlarmRepeatIntervalIsReadAtOpeningWrittenAtValiderAndABadOneIsRefused) {
+  ouvrir();
+  auto& f = ouvrir_parametres();
+  f.PageControl1->setCurrentIndex(Tparametres::Alarmes);
+  EXPECT_EQ(f.Edit_rappel_alarme->text(), QStringLiteral("120"));
+  f.Edit_rappel_alarme->setText(QStringLiteral("30,0"));
+  f.Valider->click();
+  EXPECT_EQ(registre("rappel_alarme"), "30");
+  EXPECT_EQ(f.Edit_rappel_alarme->text(), QStringLiteral("30"));
+  for (const char* mauvais : {"", "abc", "-1", "1e9", "3601", "12.5"}) {
+    f.Edit_rappel_alarme->setText(QString::fromUtf8(mauvais));
+    f.Valider->click();
+    EXPECT_EQ(alvo::parametres::rappel_alarme_s(platform::Registry()), 30) << mauvais;
+    const QString dit = f.Alarmes_refusees->text();
+    EXPECT_TRUE(dit.contains(QStringLiteral("Rappel des alarmes refusé"))) << mauvais << " " << dit.toStdString();
+    EXPECT_TRUE(dit.contains(QStringLiteral("la valeur enregistrée (30 s) est conservée"))) << dit.toStdString();
+    EXPECT_EQ(boite_visible(), nullptr) << "the general page was not at fault";
+  }
+  f.Edit_rappel_alarme->setText(QStringLiteral("0"));
+  f.Valider->click();
+  EXPECT_EQ(registre("rappel_alarme"), "0");
+  EXPECT_TRUE(f.Alarmes_refusees->text().isEmpty());
+  // Opened again: the stored value.
+  {
+    platform::Registry r;
+    alvo::parametres::ecrire_rappel_alarme(r, 45);
+  }
+  f.close();
+  ouvrir_parametres();
+  EXPECT_EQ(f.Edit_rappel_alarme->text(), QStringLiteral("45"));
 }
 
 TEST_F(Tx25Parametres, TheCloseWritesEverySettingThatAScriptReadsBack) {
@@ -240,7 +417,8 @@ TEST_F(Tx25Parametres, TheCloseWritesEverySettingThatAScriptReadsBack) {
                               {"cercle_approche", "12"},   {"freq_lecture_gps", "60"},  {"declinaison", "000.0 W"},
                               {"marge_droit", "1"},        {"marge_bas", "24"},         {"Acalque1", "3"},
                               {"Acalque4", "1"},           {"Acalque6", "3"},           {"Acalque8", "3"},
-                              {"Acalque10", "3"},          {"ut_loc", "1"},             {"gps1", "1"}};
+                              {"Acalque10", "3"},          {"ut_loc", "1"},             {"gps1", "1"},
+                              {"rappel_alarme", "120"}};
   for (const auto& a : attendus) EXPECT_EQ(registre(a.nom), a.valeur) << a.nom;
   for (const char* nom : {"echelle", "cartes_virtuelles", "fron1", "layline", "toploupe", "leftloupe", "widthloupe",
                           "heightloupe", "remonte", "vent", "vent_f", "deltreleves", "vissat", "Acalque2", "Acalque3",

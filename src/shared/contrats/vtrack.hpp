@@ -44,7 +44,7 @@ struct EnregistrementVtrack {
   double cap_fond = 0.0;        // 152: degrees true
   double xte = 0.0;             // 160: NM, positive = steer left, at most 9.99 in magnitude
   t_position pied;          // 168: foot of the perpendicular on the leg
-  DistanceCap navire_pied;      // 184: its cap is the heading to steer
+  DistanceCap navire_pied;      // 184: boat to the foot point (±90° off the leg); not a heading to steer
   double variation = 0.0;       // 200: degrees, east positive; 0 = unknown
 
   bool route_active() const { return !nom_wp.empty(); }

@@ -12,6 +12,8 @@
 #include "platform/bus_client.hpp"
 #include "platform/qt/application_gardee.hpp"
 #include "platform/qt/bus_endpoint.hpp"
+#include "platform/qt/bus_watch.hpp"
+#include "platform/qt/process_start.hpp"
 #include "platform/qt/shutdown_signals.hpp"
 #include "platform/registry.hpp"
 #include "shared/contrats/messages.hpp"
@@ -35,13 +37,15 @@ int main(int argc, char** argv) {
     platform::Registry registre;
     const QRect g = QGuiApplication::primaryScreen()->geometry();
     a::ui::Tdetails form(dossier, *forme, {g.width(), g.height()}, registre);
-    // SIGTERM and SIGINT close the display as its window's
+    // SIGTERM, SIGINT and alvo_exe gone close the display as its window's
     // close does.
     const auto fermer = [&form] {
       form.close();
       QCoreApplication::quit();
     };
     platform::ShutdownSignals arret(fermer);
+    // Started by alvo_exe, it follows it from the start; run alone, once seen.
+    platform::BusWatch veille(corvel::contrats::kTitreAlvo, fermer, platform::started_by() == corvel::contrats::kTitreAlvo);
     return platform::run_on_bus("Vevizode", titre, &form,
                                 [&form](const platform::BusMessage& m) { return form.message(m); },
                                 [&form] { form.montrer(); });

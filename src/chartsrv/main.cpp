@@ -8,6 +8,8 @@
 #include "platform/bus_runtime.hpp"
 #include "platform/qt/application_gardee.hpp"
 #include "platform/qt/bus_endpoint.hpp"
+#include "platform/qt/bus_watch.hpp"
+#include "platform/qt/process_start.hpp"
 #include "platform/qt/shutdown_signals.hpp"
 #include "platform/registry.hpp"
 #include "shared/contrats/messages.hpp"
@@ -26,7 +28,7 @@ int main(int argc, char** argv) {
     corvel::chartsrv::ServeurCarte serveur(registre, std::filesystem::current_path(), platform::bus_runtime_folder(),
                                            tables);
     corvel::chartsrv::CMainFrame frame(serveur);
-    // SIGTERM and SIGINT end the server as its close
+    // SIGTERM, SIGINT and alvo_exe gone end the server as its close
     // message does: the window's place kept for the next start, then the end.
     const auto fermer = [&frame, &serveur] {
       const QRect r = frame.geometry();
@@ -35,6 +37,8 @@ int main(int argc, char** argv) {
       QCoreApplication::quit();
     };
     platform::ShutdownSignals arret(fermer);
+    // Started by alvo_exe, it follows it from the start; run alone, once seen.
+    platform::BusWatch veille(corvel::contrats::kTitreAlvo, fermer, platform::started_by() == corvel::contrats::kTitreAlvo);
     return platform::run_on_bus("chartsrv", sc::kTitre, nullptr,
                                 [&frame](const platform::BusMessage& m) { return frame.message(m); },
                                 [&frame] { frame.demarrer(); });

@@ -15,6 +15,8 @@
 #include "platform/bus_client.hpp"
 #include "platform/qt/application_gardee.hpp"
 #include "platform/qt/bus_endpoint.hpp"
+#include "platform/qt/bus_watch.hpp"
+#include "platform/qt/process_start.hpp"
 #include "platform/qt/shutdown_signals.hpp"
 #include "shared/contrats/messages.hpp"
 
@@ -49,12 +51,14 @@ int main(int argc, char** argv) {
     // A caught error shows on the window's state line.
     app.set_reporter([&fenetre](const std::string& m) { fenetre.etat->setText(QString::fromStdString(m)); });
     const auto sans_rapport = qScopeGuard([&app] { app.set_reporter({}); });
-    // SIGTERM and SIGINT end the viewer as WM_CLOSE does.
+    // SIGTERM, SIGINT and alvo_exe gone end the viewer as WM_CLOSE does.
     const auto fermer = [&fenetre] {
       fenetre.terminer();
       QCoreApplication::quit();
     };
     platform::ShutdownSignals arret(fermer);
+    // Started by alvo_exe, it follows it from the start; run alone, once seen.
+    platform::BusWatch veille(contrats::kTitreAlvo, fermer, platform::started_by() == contrats::kTitreAlvo);
     // The window is not attached to the bus: its close button only hides it,
     // while WM_CLOSE ends the program.
     auto gestion = [&fenetre](const platform::BusMessage& m) -> std::int64_t {

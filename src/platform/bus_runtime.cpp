@@ -49,6 +49,8 @@ void check_folder(const std::filesystem::path& folder) {
 
 }  // namespace
 
+std::filesystem::path bus_runtime_folder_path() { return default_folder(); }
+
 std::filesystem::path bus_runtime_folder() {
   const std::filesystem::path folder = default_folder();
   struct stat st {};

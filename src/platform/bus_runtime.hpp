@@ -20,6 +20,10 @@ class BusError : public std::runtime_error {
 // plant endpoints.
 std::filesystem::path bus_runtime_folder();
 
+// The runtime folder's path as bus_runtime_folder() finds it, without
+// creating or checking anything.
+std::filesystem::path bus_runtime_folder_path();
+
 // File name of a title's endpoint: every byte outside [A-Za-z0-9._-] and a
 // leading '.' become %XX (upper-case hex), so the exact title can be listed
 // back and no title gives a hidden or special name. Throws BusError for an

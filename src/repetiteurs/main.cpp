@@ -6,6 +6,8 @@
 
 #include "platform/qt/application_gardee.hpp"
 #include "platform/qt/bus_endpoint.hpp"
+#include "platform/qt/bus_watch.hpp"
+#include "platform/qt/process_start.hpp"
 #include "platform/qt/shutdown_signals.hpp"
 #include "repetiteurs/jetons.hpp"
 #include "repetiteurs/ui/tvoile.hpp"
@@ -23,7 +25,7 @@ int main(int argc, char** argv) {
   return platform::run_guarded("repetiteurs", [&] {
     const QRect g = QGuiApplication::primaryScreen()->geometry();
     corvel::repetiteurs::Tvoile form({std::filesystem::current_path(), *mode, {g.width(), g.height()}});
-    // SIGTERM and SIGINT close the strip as its window's
+    // SIGTERM, SIGINT and alvo_exe gone close the strip as its window's
     // close does: the main window given its width back, the session row
     // ended ("Fin").
     const auto fermer = [&form] {
@@ -31,6 +33,8 @@ int main(int argc, char** argv) {
       QCoreApplication::quit();
     };
     platform::ShutdownSignals arret(fermer);
+    // Started by alvo_exe, it follows it from the start; run alone, once seen.
+    platform::BusWatch veille(corvel::contrats::kTitreAlvo, fermer, platform::started_by() == corvel::contrats::kTitreAlvo);
     return platform::run_on_bus("repetiteurs", titre, &form,
                                 [&form](const platform::BusMessage& m) { return form.message(m); },
                                 [&form] { form.show(); });

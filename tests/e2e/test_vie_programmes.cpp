@@ -1,15 +1,20 @@
 // The life of the suite's programs as real processes: a termination signal
-// runs each program's own close sequence instead of killing it mid-write.
+// runs each program's own close sequence instead of killing it mid-write,
+// and no companion outlives alvo_exe, however it ended.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 
 #include <signal.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "attente.hpp"
 #include "installation.hpp"
@@ -143,6 +148,64 @@ TEST(Sigterm, VevizodeAndAlvoGribEndThroughTheirClose) {
     SCOPED_TRACE(cas.nom);
     auto p = lancer(inst, cas.nom, cas.arguments, cas.titre);
     terminer(*p, cas.titre);
+  }
+}
+
+// The companions of alvo_exe that are still running in the installation.
+std::vector<std::string> compagnons_vivants(const Installation& inst) {
+  std::vector<std::string> v;
+  for (const char* nom : {"centrale", "repetiteurs", "Vevizode", "chartsrv", "AlvoGrib"})
+    if (support::pid_programme(nom, inst.donnees())) v.emplace_back(nom);
+  return v;
+}
+
+TEST(AlvoTue, NoCompanionOutlivesItAndTheSessionRowsAreClosed) {
+  constexpr qint64 kBorneMs = 5000;
+  Installation inst;
+  auto alvo = lancer(inst, "alvo_exe", {q(kJetonAlvo)}, c::kTitreAlvo);
+  // centrale and the strip come with the session; the approach display on
+  // the strip's 1124; the chart server and the GRIB viewer as a user's
+  // commands start them.
+  ASSERT_TRUE(attendre([] { return platform::find_window(c::kTitreCentrale) && platform::find_window(c::kTitreRepetiteurs); },
+                       kAttenteMs))
+      << alvo->erreurs();
+  const int ecran = QGuiApplication::primaryScreen()->geometry().width();
+  // Asked again only while none is starting: alvo_exe takes messages once
+  // its own start has ended.
+  ASSERT_TRUE(attendre(
+      [&] {
+        if (!support::pid_programme("Vevizode", inst.donnees()))
+          platform::post_message(c::kTitreAlvo, c::vers_alvo::kDisposition, 1, ecran - 360);
+        return platform::find_window(c::kTitreVevizode);
+      },
+      kAttenteMs))
+      << alvo->erreurs();
+  auto serveur = lancer(inst, "chartsrv", {}, c::serveur_carte::kTitre);
+  auto grib = lancer(inst, "AlvoGrib", {}, c::kTitreGrib);
+  ASSERT_EQ(compagnons_vivants(inst).size(), 5u);
+  ASSERT_TRUE(attendre([&] { return sessions_ouvertes(inst) == 1; })) << "the strip opened its session row";
+
+  ASSERT_TRUE(alvo->signaler(SIGKILL));
+  QElapsedTimer depuis;
+  depuis.start();
+  // When each one ended, for the report.
+  std::map<std::string, qint64> fins;
+  ASSERT_TRUE(attendre(
+      [&] {
+        const auto vivants = compagnons_vivants(inst);
+        for (const char* nom : {"centrale", "repetiteurs", "Vevizode", "chartsrv", "AlvoGrib"})
+          if (std::find(vivants.begin(), vivants.end(), nom) == vivants.end()) fins.emplace(nom, depuis.elapsed());
+        return vivants.empty();
+      },
+      kAttenteMs))
+      << ::testing::PrintToString(compagnons_vivants(inst));
+  EXPECT_LE(depuis.elapsed(), kBorneMs) << ::testing::PrintToString(fins);
+  EXPECT_EQ(sessions_ouvertes(inst), 0) << "the strip ended its session row (\"Fin\")";
+  EXPECT_GE(lignes_connexion(inst), 1);
+  // Each ended by its own close, not by a crash.
+  for (auto* p : {serveur.get(), grib.get()}) {
+    EXPECT_EQ(p->statut_sortie(), QProcess::NormalExit) << p->erreurs();
+    EXPECT_EQ(p->code_sortie(), 0) << p->erreurs();
   }
 }
 

@@ -3,16 +3,21 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QUrl>
 
+#include <cstdlib>
 #include <system_error>
 
 #include "platform/process_args.hpp"
 
 namespace corvel::platform {
 namespace {
+
+// Where a started program finds the application name of its starter.
+constexpr const char* kStartedBy = "CORVEL_STARTED_BY";
 
 QString to_qstring(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
@@ -46,6 +51,9 @@ StartResult start_program(std::string_view command_line, const std::filesystem::
   for (std::size_t i = 1; i < args.size(); ++i) arguments << QString::fromStdString(args[i]);
   process.setArguments(arguments);
   if (!working_folder.empty()) process.setWorkingDirectory(QString::fromStdString(working_folder.string()));
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QString::fromLatin1(kStartedBy), QCoreApplication::applicationName());
+  process.setProcessEnvironment(environment);
   qint64 pid = 0;
   if (!process.startDetached(&pid)) {
     result.status = StartStatus::failed;
@@ -58,6 +66,11 @@ StartResult start_program(std::string_view command_line, const std::filesystem::
 
 StartResult start_program(std::string_view command_line, const std::filesystem::path& working_folder) {
   return start_program(command_line, working_folder, ProgramSearch::current());
+}
+
+std::string started_by() {
+  const char* name = std::getenv(kStartedBy);
+  return name ? std::string(name) : std::string();
 }
 
 bool open_document(std::string_view target) {

@@ -24,10 +24,15 @@ struct StartResult {
 };
 
 // Splits a Windows command line, resolves its program and starts it detached
-// in `working_folder` (the current directory when empty).
+// in `working_folder` (the current directory when empty). The program finds
+// the starter's application name in its environment (started_by()).
 StartResult start_program(std::string_view command_line, const std::filesystem::path& working_folder,
                           const ProgramSearch& search);
 StartResult start_program(std::string_view command_line, const std::filesystem::path& working_folder = {});
+
+// The application name of the program that started this one through
+// start_program; empty when it was started otherwise.
+std::string started_by();
 
 // Opens a document or web address with the desktop's default handler:
 // xdg-open with the target as its single argument (a relative path is made

@@ -1,9 +1,10 @@
 // The window "Alvo GRIB": what it shows of the file written, a refused file
 // leaving the table and the labels as they were, the time step chosen in its
-// list, and its close button only hiding it.
+// list, and its close button ending the program.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QWindow>
 #include <QTest>
 
 #include <cstdlib>
@@ -22,7 +23,9 @@ const auto* const kApp = ::testing::AddGlobalTestEnvironment(new QtApplication<Q
 TEST(FenetreGrib, FichierEcheanceValiditePointsPuisRefusSansChangement) {
   TempDir dir;
   int ecrits = 0;
+  int fins = 0;
   ui::FenetreGrib f(dir.path(), [&] { ++ecrits; });
+  f.fin = [&] { ++fins; };
   EXPECT_EQ(f.windowTitle(), QStringLiteral("Alvo GRIB"));
   f.show();
   ASSERT_TRUE(f.ouvrir(donnee("gfs_10m_uv_2p5deg.grib2")));
@@ -42,12 +45,17 @@ TEST(FenetreGrib, FichierEcheanceValiditePointsPuisRefusSansChangement) {
   EXPECT_TRUE(f.etat->text().contains(QStringLiteral("10u (surface 0, regular_gg 192x96)")));
   EXPECT_EQ(f.etiquette_fichier->text(), QStringLiteral("gfs_10m_uv_2p5deg.grib2"));
   EXPECT_EQ(lire(dir.path() / "gribdata.db"), avant);
-  // The close button hides the window; only terminer() closes it.
-  f.close();
+  // The close button (a close event from the window system) ends the
+  // program, as WM_CLOSE's terminer() does.
+  EXPECT_EQ(fins, 0);
+  ASSERT_TRUE(f.windowHandle());
+  f.windowHandle()->close();
   EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(fins, 1);
   f.show();
   f.terminer();
   EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(fins, 2);
 }
 
 TEST(FenetreGrib, LaListeDesEcheancesChoisitLeChamp) {

@@ -1,5 +1,6 @@
 // The program AlvoGrib itself: it writes the table in its working folder,
-// tells alvo_exe (1324), hides on its close button and ends on WM_CLOSE.
+// tells alvo_exe (1324), hides and shows with alvo_exe's minimise and
+// restore, and ends on WM_CLOSE.
 #include <gtest/gtest.h>
 
 #include <QProcess>

@@ -89,6 +89,19 @@ shared::t_vecteur vent_attendu(const fs::path& grib, const shared::t_position& p
   return {std::hypot(est, nord), vient_de};
 }
 
+// Every viewer of the build running in `dossier` (where alvo_exe starts it).
+int visionneuses(const fs::path& dossier) {
+  std::error_code ec;
+  const fs::path exe = fs::canonical(fs::path(CORVEL_BIN_DIR) / "AlvoGrib", ec);
+  const fs::path cwd = fs::canonical(dossier, ec);
+  int n = 0;
+  for (const auto& e : fs::directory_iterator("/proc")) {
+    if (e.path().filename().string().find_first_not_of("0123456789") != std::string::npos) continue;
+    if (fs::read_symlink(e.path() / "exe", ec) == exe && !ec && fs::read_symlink(e.path() / "cwd", ec) == cwd && !ec) ++n;
+  }
+  return n;
+}
+
 class Tx25Grib : public Scenario {
  protected:
   // The viewer installed in the data directory, where alvo_exe starts it.
@@ -129,6 +142,46 @@ TEST_F(Tx25Grib, TheItemsMoveTogetherAndStartAndCloseTheViewer) {
   dans_loupe->trigger();
   for (const auto& a : s().grib().items()) EXPECT_FALSE(a->isChecked());
   EXPECT_TRUE(support::attendre([&] { return !support::pid_programme("AlvoGrib", donnees_); }));
+  EXPECT_FALSE(platform::find_window("Alvo GRIB"));
+}
+
+TEST_F(Tx25Grib, OneViewerPerTickNoneFromRedrawsNoneLeftAfterTheSuiteCloses) {
+  installer_visionneuse();
+  ouvrir();
+  auto* carte = item(s().interaction().menus().carte);
+  action(s().fenetre(), "Loupe")->trigger();  // the magnifier draws the arrows too
+  const auto redessiner = [&] {
+    for (int i = 0; i < 5; ++i) {
+      s().redessiner();
+      loupe().redessiner();
+    }
+  };
+  // A viewer the skipper opened himself is the one ticking finds.
+  support::Programme ouverte("AlvoGrib", env(), donnees_, donnees_ / "alvogrib_erreurs.txt");
+  ASSERT_TRUE(ouverte.demarrer({}));
+  ASSERT_TRUE(support::attendre([] { return platform::find_window("Alvo GRIB"); }));
+  carte->trigger();
+  EXPECT_EQ(visionneuses(donnees_), 1);
+  // Closed (its close box does what WM_CLOSE does) while the arrows stay
+  // ticked: the redraws draw them and start no other viewer.
+  ASSERT_TRUE(platform::post_message("Alvo GRIB", platform::WM_CLOSE));
+  ASSERT_TRUE(ouverte.attendre_fin(20000));
+  redessiner();
+  EXPECT_TRUE(carte->isChecked());
+  EXPECT_EQ(visionneuses(donnees_), 0);
+  // Unticked and ticked again: exactly one viewer, whatever the redraws.
+  carte->trigger();
+  carte->trigger();
+  ASSERT_TRUE(support::attendre([] { return platform::find_window("Alvo GRIB"); }));
+  const auto pid = support::pid_programme("AlvoGrib", donnees_);
+  redessiner();
+  EXPECT_EQ(visionneuses(donnees_), 1);
+  EXPECT_EQ(support::pid_programme("AlvoGrib", donnees_), pid);
+  // alvo_exe closes, redrawing on its way out: none is left.
+  s().fenetre().close();
+  for (int i = 0; i < 3; ++i) s().redessiner();
+  session_.reset();
+  EXPECT_TRUE(support::attendre([&] { return visionneuses(donnees_) == 0; }));
   EXPECT_FALSE(platform::find_window("Alvo GRIB"));
 }
 

@@ -15,12 +15,6 @@
 
 namespace corvel::alvo::grib {
 
-namespace {
-// A viewer just started takes a moment to put its window up: no second one
-// meanwhile.
-constexpr qint64 kDelaiLancementMs = 10000;
-}  // namespace
-
 ModuleGrib::ModuleGrib(Contexte& c, interaction::ModuleInteraction& souris, loupe::ModuleLoupe* loupe)
     : c_(c), souris_(souris), loupe_(loupe) {}
 
@@ -71,18 +65,22 @@ void ModuleGrib::cocher(bool coche) {
 }
 
 void ModuleGrib::demarrer_visionneuse() {
-  if (platform::find_window(contrats::kTitreGrib)) return;
-  if (lancement_.isValid() && lancement_.elapsed() < kDelaiLancementMs) return;
-  lancement_.start();
+  // A viewer just started takes a moment to put its window up: it is the one.
+  if (fermee_ || platform::find_window(contrats::kTitreGrib) || visionneuse_.en_cours()) return;
   // An absent viewer is skipped silently: the table read shows what is there.
   auto recherche = platform::ProgramSearch::current();
   recherche.data_folder = c_.dossier;  // the installation, whatever the current directory
-  platform::start_program(kCommandeVisionneuse, c_.dossier, recherche);
+  const auto r = platform::start_program(kCommandeVisionneuse, c_.dossier, recherche);
+  if (r.status == platform::StartStatus::started) visionneuse_.noter(r.pid, r.program);
 }
 
 void ModuleGrib::fermer_visionneuse() {
-  lancement_.invalidate();
-  Contexte::poster(contrats::kTitreGrib, platform::WM_CLOSE);
+  if (platform::post_message(contrats::kTitreGrib, platform::WM_CLOSE)) {
+    visionneuse_.oublier();
+    return;
+  }
+  // Not on the bus: the one started here may still be on its way.
+  visionneuse_.terminer();
 }
 
 const std::vector<PointGrib>& ModuleGrib::champ() {
@@ -118,7 +116,6 @@ std::optional<shared::t_vecteur> ModuleGrib::vent(const shared::t_position& p) {
 
 void ModuleGrib::dessiner_loupe(QImage& image, const charts::t_carte& carte) {
   if (!fleches_) return;
-  demarrer_visionneuse();
   QPainter painter(&image);
   dessiner_fleches(painter, champ(), [&carte](const shared::t_position& p) -> std::optional<QPoint> {
     const auto px = carte.geo_vers_pixel(p, false);
@@ -150,7 +147,6 @@ void ModuleGrib::enregistrer(Registre& r) {
   r.calque(charts::Etape::Grib, [this](charts::ContexteCalque& cc) {
     dessinees_ = 0;
     if (!fleches_) return;
-    demarrer_visionneuse();
     dessinees_ = dessiner_fleches(cc.painter, champ(), [&cc](const shared::t_position& p) -> std::optional<QPoint> {
       const auto px = cc.carte.geo_vers_pixel(p, false);
       if (!px.dans_vue) return std::nullopt;
@@ -159,7 +155,6 @@ void ModuleGrib::enregistrer(Registre& r) {
   });
   c_.grib_vectoriel = [this](QPainter& painter, const Contexte::VersEcran& vers_ecran) {
     if (!fleches_) return;
-    demarrer_visionneuse();
     const QRect cadre = painter.device() ? QRect(0, 0, painter.device()->width(), painter.device()->height()) : QRect();
     dessiner_fleches(painter, champ(), [&](const shared::t_position& p) -> std::optional<QPoint> {
       const QPointF f = vers_ecran(p);
@@ -168,6 +163,12 @@ void ModuleGrib::enregistrer(Registre& r) {
     });
   };
   c_.vent_grib = [this](const shared::t_position& p) { return vent(p); };
+  // The session has told the viewer to close; one still on its way to the
+  // bus is ended too, and nothing starts another.
+  r.fermeture("grib", [this] {
+    fermee_ = true;
+    fermer_visionneuse();
+  });
 }
 
 }  // namespace corvel::alvo::grib

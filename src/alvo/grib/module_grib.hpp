@@ -1,11 +1,11 @@
 #pragma once
 // GRIB wind in alvo_exe: the "Fichiers GRIB" items (chart menu, magnifier
 // menu, and the vector pane's through ajouter_item) kept in one state; the
-// viewer AlvoGrib started while arrows are wanted and closed when they are
-// not; the arrows at overlay `Grib`, in the magnifier and in the vector pane;
-// the `vent_grib` service.
+// viewer AlvoGrib started when they are ticked (once: redraws start none)
+// and closed when they are unticked and when alvo_exe closes; the arrows at
+// overlay `Grib`, in the magnifier and in the vector pane; the `vent_grib`
+// service.
 #include <QAction>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QPointer>
 
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "alvo/grib/champ_grib.hpp"
+#include "alvo/grib/visionneuse_lancee.hpp"
 #include "alvo/interaction/module_interaction.hpp"
 #include "alvo/loupe/module_loupe.hpp"
 #include "alvo/noyau/contexte.hpp"
@@ -39,7 +40,8 @@ class ModuleGrib : public Module {
   void adopter_item(QAction* a);
   const std::vector<QPointer<QAction>>& items() const { return items_; }
   bool fleches() const { return fleches_; }
-  // What ticking or unticking any item does.
+  // What ticking or unticking any item does: the viewer started unless it
+  // is already on the bus or on its way there, or told to close.
   void cocher(bool coche);
   // 1324: the field changed; the magnifier draws it again (the chart is
   // redrawn by the session).
@@ -64,7 +66,8 @@ class ModuleGrib : public Module {
   bool fleches_ = false;
   bool synchronisation_ = false;  // items being set to the state, not clicked
   int dessinees_ = 0;
-  QElapsedTimer lancement_;  // since the viewer was last started
+  VisionneuseLancee visionneuse_;
+  bool fermee_ = false;  // alvo_exe is closing: no viewer is started any more
   std::vector<PointGrib> champ_;
   std::optional<std::filesystem::file_time_type> lu_;
   std::uintmax_t taille_lue_ = 0;

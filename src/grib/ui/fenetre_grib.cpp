@@ -90,19 +90,13 @@ void FenetreGrib::choisir_fichier() {
   if (!f.isEmpty()) ouvrir(std::filesystem::path(f.toStdString()));
 }
 
-void FenetreGrib::terminer() {
-  terminer_ = true;
-  close();
-}
+void FenetreGrib::terminer() { close(); }
 
 void FenetreGrib::closeEvent(QCloseEvent* e) {
-  if (terminer_) {
-    e->accept();
-    return;
-  }
-  // Closed by the user: hidden, still on the bus.
-  e->ignore();
-  hide();
+  // The program has no other window: hidden and alive, it would stay on the
+  // bus unseen, and after alvo_exe is gone.
+  e->accept();
+  if (fin) fin();
 }
 
 }  // namespace corvel::grib::ui

@@ -1,9 +1,10 @@
 #pragma once
 // The window "Alvo GRIB": the GRIB file opened, its time step, the validity
-// and the number of points written to "gribdata.db". Closing it only hides
-// it: the program stays on the bus, so alvo_exe's redraws do not start a
-// second one; WM_CLOSE ends it.
+// and the number of points written to "gribdata.db". Closing it, by its close
+// box or by WM_CLOSE, ends the program: alvo_exe starts it again when
+// "Fichiers GRIB" is ticked again, and nothing lingers unseen.
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
@@ -27,8 +28,10 @@ class FenetreGrib : public QWidget {
   // Imports `fichier` at `echeance` (the first step when empty). False, with
   // the reason shown and the old table kept, when it cannot.
   bool ouvrir(const std::filesystem::path& fichier, std::optional<long> echeance = {});
-  // Ends the program's window for good (WM_CLOSE).
+  // Closes the window (WM_CLOSE), which ends the program.
   void terminer();
+  // What closing the window does after it is gone: the program's end.
+  std::function<void()> fin = [] { QCoreApplication::quit(); };
 
   const QString& erreur() const { return erreur_; }
   QLabel* etiquette_fichier = nullptr;
@@ -49,7 +52,6 @@ class FenetreGrib : public QWidget {
   std::function<void()> ecrit_;
   std::filesystem::path fichier_;
   QString erreur_;
-  bool terminer_ = false;
   bool remplissage_ = false;
 };
 

@@ -355,7 +355,7 @@ TEST_F(Tx25Parametres, EachWritingOfAThresholdArmsItsAlarmOrUnticksItWithAMessag
   ASSERT_TRUE(f.Valider->isVisible());
   f.Valider->click();
   EXPECT_EQ(f.Alarmes_armees->text(),
-            QStringLiteral("Alarmes armées : Sondeur minimum 3 m, Eloignement WP 0.05 NM. Alarme sonore coupée."));
+            QStringLiteral("Alarmes armées :\n  Sondeur minimum 3 m\n  Eloignement WP 0.05 NM\nAlarme sonore coupée."));
   EXPECT_TRUE(f.Alarmes_refusees->text().isEmpty()) << f.Alarmes_refusees->text().toStdString();
   ASSERT_TRUE(s().fenetre().close());
   auto m = platform::Table::open(table("mobile.db"));
@@ -450,6 +450,10 @@ TEST_F(Tx25Parametres, EachPageLooksRight) {
   f.masques[alvo::parametres::MiniDistanceWp]->setText(QStringLiteral("0150"));
   f.cases[alvo::parametres::MiniDistanceWp]->setChecked(true);
   f.masques[alvo::parametres::MaxiVitesseFond]->setText(QStringLiteral("125"));
+  f.masques[alvo::parametres::MiniSondeur]->setText(QStringLiteral("abc"));
+  f.cases[alvo::parametres::MiniSondeur]->setChecked(true);
+  ASSERT_FALSE(f.cases[alvo::parametres::MiniSondeur]->isChecked());
+  QApplication::processEvents();
   capturer(f, QStringLiteral("parametres_alarmes"));
   f.PageControl1->setCurrentIndex(Tparametres::Calques);
   capturer(f, QStringLiteral("parametres_calques"));

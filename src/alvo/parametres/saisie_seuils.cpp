@@ -129,11 +129,10 @@ std::string resume(const SeuilsFenetre& f) {
     const auto s = static_cast<Seuil>(i);
     const auto& v = f.seuils[static_cast<std::size_t>(i)];
     if (!v.actif || !texte_valide(v.texte, masque(s))) continue;
-    if (!liste.empty()) liste += ", ";
-    liste += nom_alarme(s) + " " + valeur_lisible(v.texte, masque(s)) + " " + unite(masque(s));
+    liste += "\n  " + nom_alarme(s) + " " + valeur_lisible(v.texte, masque(s)) + " " + unite(masque(s));
   }
   if (liste.empty()) return "Aucune alarme de seuil n'est armée.";
-  return "Alarmes armées : " + liste + "." + (f.alarme ? "" : " Alarme sonore coupée.");
+  return "Alarmes armées :" + liste + (f.alarme ? "" : "\nAlarme sonore coupée.");
 }
 
 }  // namespace corvel::alvo::parametres

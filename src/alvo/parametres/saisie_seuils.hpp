@@ -54,8 +54,9 @@ EtatSeuil saisir(Seuil s, bool coche, std::string_view saisi, std::string_view s
 // and unticked.
 EtatSeuil relire(Seuil s, const ownship::Seuil& enregistre);
 
-// The armed alarms and their values for the alarm page, e.g. "Alarmes
-// armées : Sondeur minimum 3 m, Eloignement WP 0.05 NM."
+// The armed alarms and their values for the alarm page, one a line:
+// "Alarmes armées :\n  Sondeur minimum 3 m\n  Eloignement WP 0.05 NM", and
+// "Alarme sonore coupée." when the sound is off.
 std::string resume(const SeuilsFenetre& f);
 
 }  // namespace corvel::alvo::parametres

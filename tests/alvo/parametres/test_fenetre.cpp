@@ -101,7 +101,7 @@ TEST(Tparametres, StoredThresholdsShownInTheirMasksAndInvalidOnesMarked) {
   EXPECT_EQ(changes, std::vector<Seuil>{MiniSondeur});
   EXPECT_TRUE(f.Alarmes_refusees->text().contains(QStringLiteral("« Sondeur minimum » désactivée")))
       << f.Alarmes_refusees->text().toStdString();
-  EXPECT_EQ(f.Alarmes_armees->text(), QStringLiteral("Alarmes armées : Proximité des WP 1.50 NM."));
+  EXPECT_EQ(f.Alarmes_armees->text(), QStringLiteral("Alarmes armées :\n  Proximité des WP 1.50 NM"));
   EXPECT_EQ(f.masques[MiniDistanceWp]->text(), QStringLiteral("01.50"));
   EXPECT_TRUE(f.masques[MiniDistanceWp]->isReadOnly());
   EXPECT_EQ(f.masques[MaxiVitesseFond]->text(), QStringLiteral("12.5"));

@@ -162,9 +162,9 @@ TEST(Resume, ListsOnlyTheArmedAlarmsWithTheirValues) {
   f.seuils[MaxiDistanceWp] = {true, "0005"};
   f.seuils[MaxiVitesseFond] = {false, "125"};  // not ticked
   f.seuils[MiniVentApparent] = {true, "1 5"};  // ticked, not valid
-  EXPECT_EQ(resume(f), "Alarmes armées : Sondeur minimum 3 m, Eloignement WP 0.05 NM.");
+  EXPECT_EQ(resume(f), "Alarmes armées :\n  Sondeur minimum 3 m\n  Eloignement WP 0.05 NM");
   f.alarme = false;
-  EXPECT_EQ(resume(f), "Alarmes armées : Sondeur minimum 3 m, Eloignement WP 0.05 NM. Alarme sonore coupée.");
+  EXPECT_EQ(resume(f), "Alarmes armées :\n  Sondeur minimum 3 m\n  Eloignement WP 0.05 NM\nAlarme sonore coupée.");
 }
 
 TEST(NomAlarme, EachThresholdNamesADifferentAlarm) {

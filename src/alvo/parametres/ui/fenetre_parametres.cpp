@@ -172,12 +172,11 @@ Tparametres::Tparametres(QWidget* parent) : QWidget(parent, Qt::Window) {
   rappel->addWidget(new QLabel(QStringLiteral("Rappel des alarmes (s)"), alarmes));
   rappel->addWidget(Edit_rappel_alarme);
   rappel->addStretch(1);
+  // One line per alarm, unwrapped: the window grows to show every message whole.
   Alarmes_armees = new QLabel(alarmes);
   Alarmes_armees->setObjectName(QStringLiteral("Alarmes_armees"));
-  Alarmes_armees->setWordWrap(true);
   Alarmes_refusees = new QLabel(alarmes);
   Alarmes_refusees->setObjectName(QStringLiteral("Alarmes_refusees"));
-  Alarmes_refusees->setWordWrap(true);
   Alarmes_refusees->setStyleSheet(QStringLiteral("color:#b00000;font-weight:bold;"));
   acol->addWidget(mini);
   acol->addWidget(maxi);

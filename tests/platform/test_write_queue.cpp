@@ -93,11 +93,10 @@ TEST_F(WriteQueueTest, ALockedTableHoldsTheCallerOnlyBrieflyAndTheWriteLandsOnce
   EXPECT_TRUE(faits_.empty());
 
   verrou.rendre();
-  // Free now, but A and B come first.
-  EXPECT_FALSE(q_.write(log_, ajout("C"), "l'alarme C"));
-  EXPECT_EQ(noms(log_), "");
-  EXPECT_EQ(q_.retry(), 3u);
+  // Free now: A and B land first, then C, in that order.
+  EXPECT_TRUE(q_.write(log_, ajout("C"), "l'alarme C"));
   EXPECT_EQ(noms(log_), "A-B-C");
+  EXPECT_EQ(q_.retry(), 0u);
   EXPECT_EQ(q_.pending(), 0u);
   ASSERT_EQ(faits_.size(), 1u);
   EXPECT_NE(faits_[0].find("l'alarme A"), std::string::npos) << faits_[0];

@@ -19,6 +19,9 @@ class VerrouTable {
  public:
   // Returns once the other process holds the lock.
   explicit VerrouTable(const std::filesystem::path& table) {
+    // The holder may be gone when it is told to let go: a write to its
+    // closed pipe must not end the test program.
+    ::signal(SIGPIPE, SIG_IGN);
     int vers[2], depuis[2];
     if (::pipe(vers) != 0) throw std::runtime_error("pipe");
     if (::pipe(depuis) != 0) {

@@ -170,12 +170,13 @@ TEST_F(Tx25Maree, FullHarmonicPredictionAsAChoice) {
   EXPECT_FALSE(t.message->isHidden());
 }
 
-TEST_F(Tx25Maree, MissingPortTableIsSaidAndTheStartGoesOn) {
+TEST_F(Tx25Maree, MissingPortTableIsMadeEmptyAndTheStartGoesOn) {
+  // A missing table is made anew from its schema before the modules start:
+  // no port is ready, and the window still starts.
   fs::remove(table("reference.db"));
   ouvrir();
   auto& t = tmar();
-  EXPECT_FALSE(t.message->isHidden());
-  EXPECT_TRUE(t.message->text().startsWith(QStringLiteral("Marées indisponibles")));
+  EXPECT_TRUE(fs::exists(table("reference.db")));
   EXPECT_FALSE(t.pret());
   a(t, QDateTime(QDate(2015, 3, 21), QTime(12, 0)));
   EXPECT_TRUE(t.pm1[0]->text().isEmpty());

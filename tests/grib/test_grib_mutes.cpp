@@ -256,5 +256,18 @@ TEST(GribMute, EntreesAbimeesPartageesRefusees) {
   }
 }
 
+// Packed values damaged inside a sound frame, found by fuzz_grib: ecCodes
+// stops on one of its assertions while unpacking the second message's
+// complex-packed groups (bytes of another file in its section 7). The
+// decoding child ends; the file is refused.
+TEST(GribMute, ValeursCompresseesAbimeesRefusees) {
+  const Octets table = table_de_reference();
+  Octets f = lire(donnee("gfs_10m_uv_2p5deg.grib2"));
+  f.replace(14830, 6644, lire(donnee("uv_on_different_levels.grib")).substr(3819, 6644));
+  TempDir dir;
+  EXPECT_EQ(verifier(dir, f, table), "");
+  EXPECT_EQ(lire(dir.path() / "gribdata.db"), table);
+}
+
 }  // namespace
 }  // namespace corvel::grib::test

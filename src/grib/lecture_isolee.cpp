@@ -227,7 +227,7 @@ ChampVent lire_isole(const std::function<ChampVent()>& lire, const std::string& 
   }
   const int statut = e.attendre();
   if (WIFSIGNALED(statut))
-    throw illisible("décodage interrompu par le signal " + std::string(::strsignal(WTERMSIG(statut))));
+    throw illisible("décodage interrompu par le signal SIG" + std::string(::sigabbrev_np(WTERMSIG(statut))));
   if (!WIFEXITED(statut) || WEXITSTATUS(statut) != 0 || reponse.empty()) throw illisible("décodage interrompu");
   const std::string_view corps = std::string_view(reponse).substr(1);
   switch (reponse.front()) {

@@ -125,7 +125,7 @@ std::vector<Mutation> mutations(const Octets& sain) {
 }
 
 // What became of one run of `alvoctl grib`.
-struct Issue {
+struct Sortie {
   bool fini = false;
   bool signal = false;
   int code = 0;
@@ -134,7 +134,7 @@ struct Issue {
 
 // Runs `alvoctl grib FICHIER` in `dossier` with an address-space limit, so a
 // runaway allocation ends it rather than the machine.
-Issue importer(const std::filesystem::path& dossier, const std::filesystem::path& fichier) {
+Sortie importer(const std::filesystem::path& dossier, const std::filesystem::path& fichier) {
   QProcess p;
   p.setWorkingDirectory(QString::fromStdString(dossier.string()));
   p.setChildProcessModifier([] {
@@ -142,7 +142,7 @@ Issue importer(const std::filesystem::path& dossier, const std::filesystem::path
     ::setrlimit(RLIMIT_AS, &limite);
   });
   p.start(QStringLiteral(CORVEL_BIN_DIR "/alvoctl"), {QStringLiteral("grib"), QString::fromStdString(fichier.string())});
-  Issue i;
+  Sortie i;
   // A bound for a hung importer only: a sound one answers in well under a second.
   i.fini = p.waitForFinished(20000);
   if (!i.fini) {
@@ -161,7 +161,7 @@ std::string verifier(const TempDir& dir, const Octets& fichier, const Octets& ta
   const auto table = dir.path() / "gribdata.db";
   const auto f = dir.write("mute.grib", fichier);
   dir.write("gribdata.db", table_saine);
-  const Issue i = importer(dir.path(), f);
+  const Sortie i = importer(dir.path(), f);
   if (!i.fini) return "bloqué (tué au bout de 20 s)";
   if (i.signal) return "fin sur un signal : " + i.erreurs.substr(0, 300);
   std::string defaut;
@@ -185,7 +185,7 @@ std::string verifier(const TempDir& dir, const Octets& fichier, const Octets& ta
 // A table of a sound import, the old table every damaged file must keep.
 Octets table_de_reference() {
   TempDir dir;
-  const Issue i = importer(dir.path(), donnee("gfs_10m_uv_2p5deg.grib2"));
+  const Sortie i = importer(dir.path(), donnee("gfs_10m_uv_2p5deg.grib2"));
   if (!i.fini || i.signal || i.code != 0) throw std::runtime_error("import de référence : " + i.erreurs);
   return lire(dir.path() / "gribdata.db");
 }
@@ -254,6 +254,19 @@ TEST(GribMute, EntreesAbimeesPartageesRefusees) {
     // A damaged message is never half taken: the file is refused.
     EXPECT_EQ(lire(dir.path() / "gribdata.db"), table);
   }
+}
+
+// Packed values damaged inside a sound frame, found by fuzz_grib: ecCodes
+// stops on one of its assertions while unpacking the second message's
+// complex-packed groups (bytes of another file in its section 7). The
+// decoding child ends; the file is refused.
+TEST(GribMute, ValeursCompresseesAbimeesRefusees) {
+  const Octets table = table_de_reference();
+  Octets f = lire(donnee("gfs_10m_uv_2p5deg.grib2"));
+  f.replace(14830, 6644, lire(donnee("uv_on_different_levels.grib")).substr(3819, 6644));
+  TempDir dir;
+  EXPECT_EQ(verifier(dir, f, table), "");
+  EXPECT_EQ(lire(dir.path() / "gribdata.db"), table);
 }
 
 }  // namespace

@@ -59,8 +59,8 @@ int main(int argc, char** argv) {
     platform::ShutdownSignals arret(fermer);
     // Started by alvo_exe, it follows it from the start; run alone, once seen.
     platform::BusWatch veille(contrats::kTitreAlvo, fermer, platform::started_by() == contrats::kTitreAlvo);
-    // The window is not attached to the bus: its close button only hides it,
-    // while WM_CLOSE ends the program.
+    // The window is not attached to the bus: WM_CLOSE is handled here, and
+    // its close button ends the program as well (never left running hidden).
     auto gestion = [&fenetre](const platform::BusMessage& m) -> std::int64_t {
       switch (m.msg) {
         case platform::WM_CLOSE:

@@ -162,9 +162,9 @@ void TVueVectorielle::envoyer(const std::string& code, const std::string& type, 
       const double cog = liens_.route_fond ? liens_.route_fond() : 0.0;
       ecrire(sc::kRoute, std::to_string(shared::round_half_even_int(360.0 - cog)));
     }
-    // Posted: the answer is polled for, and a server busy drawing must not
-    // hold the window thread.
-    if (code > "1") platform::post_message(sc::kTitre, platform::WM_CLOSE);
+    // Sent, not posted: a read message handled after a later close request
+    // is written would be taken for a request (bounded wait).
+    if (code > "1") platform::send_message(sc::kTitre, platform::WM_CLOSE, 0, 0, std::chrono::milliseconds(kEnvoiMs));
     if (poll) activer_timer1();
     if (type == sc::kTypeDessiner) timer2_.start();
     return;

@@ -54,6 +54,7 @@ struct Crochets {
 
 class TVueVectorielle : public QObject {
  public:
+  static constexpr int kEnvoiMs = 2000;            // bound of the synchronous send
   static constexpr int kPeriodeMs = 5;
   static constexpr int kChienDeGardeMs = 3000;
   static constexpr int kAttenteReponseMs = 10000;  // an unanswered request stops polling
